@@ -1,0 +1,438 @@
+// Number reading, arithmetic and result text of the calculator core.
+#include "calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using calc::ArithmeticError;
+using calc::Box;
+using calc::Operator;
+
+namespace {
+
+constexpr double kMax = std::numeric_limits<double>::max();
+
+const char* BoxName(Box box)
+{
+    switch (box) {
+    case Box::Text1: return "Text1";
+    case Box::Text2: return "Text2";
+    case Box::Text3: return "Text3";
+    }
+    return "?";
+}
+
+// Three boxes that remember every read and write, in order.
+class RecordingView : public calc::CalculatorTexts {
+public:
+    RecordingView(std::string t1, std::string t2, std::string t3 = "")
+        : texts_{{Box::Text1, std::move(t1)}, {Box::Text2, std::move(t2)}, {Box::Text3, std::move(t3)}}
+    {
+    }
+    std::string Read(Box box) const override
+    {
+        log.push_back(std::string("read ") + BoxName(box));
+        return texts_.at(box);
+    }
+    void Replace(Box box, std::string_view text) override
+    {
+        log.push_back(std::string("replace ") + BoxName(box) + " '" + std::string(text) + "'");
+        texts_[box] = text;
+    }
+    const std::string& Text(Box box) const { return texts_.at(box); }
+
+    mutable std::vector<std::string> log;
+
+private:
+    std::map<Box, std::string> texts_;
+};
+
+const char* KindName(ArithmeticError::Kind kind)
+{
+    switch (kind) {
+    case ArithmeticError::InvalidOperation: return "InvalidOperation";
+    case ArithmeticError::DivisionByZero: return "DivisionByZero";
+    case ArithmeticError::Overflow: return "Overflow";
+    }
+    return "?";
+}
+
+// ---------------------------------------------------------------- reading
+
+struct ReadCase {
+    const char* name;
+    const char* text;
+    double expected;
+};
+
+const ReadCase kLeadingNumberCases[] = {
+    {"empty", "", 0},
+    {"blanks only", " \t ", 0},
+    {"word", "abc", 0},
+    {"digits then letters", "12abc", 12},
+    {"leading blank", " 5", 5},
+    {"trailing blank", "5 ", 5},
+    {"tab and minus", "\t-7", -7},
+    {"plus sign", "+3", 3},
+    {"sign alone", "-", 0},
+    {"two signs", "--5", 0},
+    {"blank after sign", "- 5", -5},
+    {"point first", ".5", 0.5},
+    {"point last", "5.", 5},
+    {"point alone", ".", 0},
+    {"second point ends", "1.2.3", 1.2},
+    {"comma ends", "1,5", 1},
+    {"leading zeros", "00012", 12},
+    {"exponent", "1e3", 1000},
+    {"upper exponent with sign", "1E-2", 0.01},
+    {"exponent after point", "5.e2", 500},
+    {"point then exponent only", ".e5", 0},
+    {"E without digits", "5e", 5},
+    {"E and sign without digits", "5e+", 5},
+    {"E then letter", "5ex", 5},
+    {"blank inside exponent", "2.5e 2", 250},
+    {"space groups", "1 000.5", 1000.5},
+    {"no-break space groups",
+     "1\xC2\xA0"
+     "000",
+     1000},
+    {"narrow no-break space groups",
+     "1\xE2\x80\xAF"
+     "000\xE2\x80\xAF"
+     "000",
+     1000000},
+    {"no-break space before",
+     "\xC2\xA0"
+     "42",
+     42},
+    {"other unicode space ends",
+     "1\xE2\x80\x83"
+     "000",
+     1},
+    {"fullwidth digits are no number", "\xEF\xBC\x91\xEF\xBC\x92", 0},
+    {"inf is no number", "inf", 0},
+    {"nan is no number", "nan", 0},
+    {"hex is decimal zero then letter", "0x10", 0},
+    {"many digits rounded correctly", "1234567890123456789012345", 1234567890123456789012345.0},
+    {"tenth exactly rounded", "0.1", 0.1},
+    {"halfway rounds to even", "9007199254740993", 9007199254740992.0},
+    {"too small reads zero", "1e-400", 0},
+    {"far too small reads zero", "1e-99999999999999999999", 0},
+    {"subnormal reads itself", "1e-310", 1e-310},
+    {"zero with huge exponent", "0e999999", 0},
+    {"largest double", "1.7976931348623157e308", kMax},
+    {"small mantissa big exponent", "0.0001e310", 1e306},
+};
+
+class LeadingNumberTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(LeadingNumberTest, ReadsTheNumberTheTextBeginsWith)
+{
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(calc::LeadingNumber(c.text), c.expected) << "text: '" << c.text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LeadingNumberTest, testing::ValuesIn(kLeadingNumberCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+TEST(LeadingNumber, TooSmallNegativeReadsNegativeZero)
+{
+    const double value = calc::LeadingNumber("-1e-400");
+    EXPECT_EQ(value, 0.0);
+    EXPECT_TRUE(std::signbit(value));
+}
+
+TEST(LeadingNumber, BeyondTheDoubleRangeIsOverflow)
+{
+    for (const char* text : {"1e400", "-1e400", "1.8e308", "99999e99999999999999999", "1000e306"}) {
+        try {
+            (void)calc::LeadingNumber(text);
+            ADD_FAILURE() << "no error for '" << text << "'";
+        } catch (const ArithmeticError& e) {
+            EXPECT_EQ(e.kind(), ArithmeticError::Overflow) << text;
+        }
+    }
+}
+
+TEST(LeadingNumber, ReadsLikeTheCLocaleWhateverTheProcessLocale)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not generated";
+    EXPECT_EQ(calc::LeadingNumber("1.5"), 1.5);
+    EXPECT_EQ(calc::LeadingNumber("1,5"), 1.0);
+    EXPECT_EQ(calc::ResultText(1.5, "."), "1.5");
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(LeadingNumber, ReadsLongTextsWhole)
+{
+    const std::size_t zeros = 1 << 20;
+    const std::string one = "1" + std::string(zeros, '0') + "e-" + std::to_string(zeros);
+    EXPECT_EQ(calc::LeadingNumber(one), 1.0);
+    const std::string quarter = "0." + std::string(zeros, '0') + "25e" + std::to_string(zeros);
+    EXPECT_EQ(calc::LeadingNumber(quarter), 0.25);
+}
+
+struct NormalizeCase {
+    const char* text;
+    const char* expected;
+};
+
+TEST(NormalizeDecimalComma, ReplacesOnlyTheFirstComma)
+{
+    const NormalizeCase cases[] = {
+        {"", ""},           {"2,5", "2.5"}, {"2.5", "2.5"},
+        {"1,2,3", "1.2,3"}, {",", "."},     {"\xD0\xB0\xD0\xB1,1", "\xD0\xB0\xD0\xB1.1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(calc::NormalizeDecimalComma(c.text), c.expected) << c.text;
+}
+
+TEST(ReadOperand, AcceptsADecimalCommaOrPoint)
+{
+    const ReadCase cases[] = {
+        {"comma", "2,5", 2.5},
+        {"point", "2.5", 2.5},
+        {"second comma ends", "1,2,3", 1.2},
+        {"comma first", ",5", 0.5},
+        {"comma last", "5,", 5},
+        {"point then comma", "1.5,5", 1.5},
+        {"grouped with comma", "1 000,5", 1000.5},
+        {"grouped with no-break space",
+         "-1\xC2\xA0"
+         "234,5",
+         -1234.5},
+        {"exponent", "1,5E+17", 1.5e17},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(calc::ReadOperand(c.text), c.expected) << c.name;
+}
+
+// ------------------------------------------------------------- arithmetic
+
+struct ApplyCase {
+    const char* name;
+    Operator op;
+    double a, b, expected;
+};
+
+TEST(ApplyOperator, ComputesOneRoundedOperation)
+{
+    const ApplyCase cases[] = {
+        {"add", Operator::Add, 1.5, 2.25, 3.75},
+        {"first minus second", Operator::Subtract, 7, 10, -3},
+        {"multiply", Operator::Multiply, -2.5, 4, -10},
+        {"first divided by second", Operator::Divide, 1, 4, 0.25},
+        {"underflow to zero is no error", Operator::Multiply, 1e-300, 1e-300, 0},
+        {"subnormal result is no error", Operator::Multiply, 1e-160, 1e-160, 1e-160 * 1e-160},
+        {"inexact is no error", Operator::Divide, 1, 3, 1.0 / 3},
+        {"zero divided", Operator::Divide, 0, 5, 0},
+        {"largest stays finite", Operator::Add, kMax, 1, kMax},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(calc::ApplyOperator(c.op, c.a, c.b), c.expected) << c.name;
+}
+
+struct ErrorCase {
+    const char* name;
+    Operator op;
+    double a, b;
+    ArithmeticError::Kind kind;
+};
+
+// These operands are known to the compiler here: the check is that the
+// optimised build still performs the operation between the flag calls.
+TEST(ApplyOperator, ReportsTheFloatingPointExceptionRaised)
+{
+    const ErrorCase cases[] = {
+        {"one by zero", Operator::Divide, 1, 0, ArithmeticError::DivisionByZero},
+        {"minus one by zero", Operator::Divide, -1, 0, ArithmeticError::DivisionByZero},
+        {"zero by zero", Operator::Divide, 0, 0, ArithmeticError::InvalidOperation},
+        {"product too large", Operator::Multiply, 1e300, 1e300, ArithmeticError::Overflow},
+        {"sum too large", Operator::Add, kMax, kMax, ArithmeticError::Overflow},
+        {"difference too large", Operator::Subtract, -kMax, kMax, ArithmeticError::Overflow},
+        {"quotient too large", Operator::Divide, kMax, 0.5, ArithmeticError::Overflow},
+    };
+    for (const auto& c : cases) {
+        try {
+            const double r = calc::ApplyOperator(c.op, c.a, c.b);
+            ADD_FAILURE() << c.name << ": returned " << r;
+        } catch (const ArithmeticError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.name << ": got " << KindName(e.kind());
+        }
+    }
+}
+
+TEST(ApplyOperator, IgnoresFlagsRaisedBeforeIt)
+{
+    std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+    EXPECT_EQ(calc::ApplyOperator(Operator::Add, 1, 2), 3);
+}
+
+// ------------------------------------------------------------ result text
+
+struct TextCase {
+    const char* name;
+    double x;
+    const char* separator;
+    const char* expected;
+};
+
+TEST(ResultText, WritesFifteenDigitsLikePercentG)
+{
+    const TextCase cases[] = {
+        {"sum of tenths", 0.1 + 0.2, ".", "0.3"},
+        {"one third", 1.0 / 3, ".", "0.333333333333333"},
+        {"two thirds rounds up", 2.0 / 3, ".", "0.666666666666667"},
+        {"large product", 123456789.0 * 1000000000.0, ".", "1.23456789E+17"},
+        {"exponent below -4", 0.00001, ".", "1E-05"},
+        {"exponent -4 is plain", 0.0001, ".", "0.0001"},
+        {"exponent 15", 1e15, ".", "1E+15"},
+        {"exponent 14 is plain", 1e14, ".", "100000000000000"},
+        {"three digit exponent", 1e100, ".", "1E+100"},
+        {"decimal comma", 3.75, ",", "3,75"},
+        {"whole number", 4, ".", "4"},
+        {"negative", -3, ".", "-3"},
+        {"negative zero", -0.0, ",", "0"},
+        {"negative small with comma", -2.5e-7, ",", "-2,5E-07"},
+        {"rounding to 15 digits", 123456789012345678.0, ".", "1.23456789012346E+17"},
+        {"subnormal", 1e-320, ".", "9.99988867182683E-321"},
+        {"largest double", kMax, ".", "1.79769313486232E+308"},
+        {"separator of several bytes", 2.5, "\xD9\xAB",
+         "2\xD9\xAB"
+         "5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(calc::ResultText(c.x, c.separator), c.expected) << c.name;
+}
+
+// A result pasted back into an operand box gives the same text again.
+TEST(ResultText, ReadsBackToTheSameText)
+{
+    std::mt19937_64 random(20261222);
+    std::uniform_int_distribution<int> exponent(-330, 310);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    for (int i = 0; i < 200000; ++i) {
+        double x;
+        if (i % 2 == 0) {
+            std::uint64_t bits = random();
+            std::memcpy(&x, &bits, sizeof x);
+        } else {
+            x = mantissa(random) * std::pow(10.0, exponent(random));
+        }
+        if (!std::isfinite(x) || std::fabs(x) > 1.797693134862315e308) continue;
+        for (const char* separator : {".", ","}) {
+            const std::string text = calc::ResultText(x, separator);
+            ASSERT_EQ(calc::ResultText(calc::ReadOperand(text), separator), text)
+                << "x = " << x << " seed 20261222 case " << i;
+        }
+    }
+}
+
+// --------------------------------------------------------------- commands
+
+struct RunCase {
+    const char* name;
+    const char* text1;
+    const char* text2;
+    Operator op;
+    const char* separator;
+    const char* expected;
+};
+
+TEST(RunOperator, WritesTheResultIntoText3)
+{
+    const RunCase cases[] = {
+        {"both empty", "", "", Operator::Add, ".", "0"},
+        {"both blank", " ", " ", Operator::Add, ".", "0"},
+        {"commas, comma locale", "1,5", "2,25", Operator::Add, ",", "3,75"},
+        {"commas, point locale", "1,5", "2,25", Operator::Add, ".", "3.75"},
+        {"comma and point alike", "2,5", "2.5", Operator::Subtract, ".", "0"},
+        {"first minus second", "7", "10", Operator::Subtract, ".", "-3"},
+        {"first divided by second", "1", "4", Operator::Divide, ",", "0,25"},
+        {"letters after digits", "12abc", "abc", Operator::Add, ".", "12"},
+        {"tiny product is zero", "1e-300", "1e-300", Operator::Multiply, ".", "0"},
+        {"negative zero product", "-0", "5", Operator::Multiply, ".", "0"},
+        {"grouped digits", "1 000,5", "0", Operator::Add, ".", "1000.5"},
+        {"result pasted back", "3,75", "0", Operator::Add, ",", "3,75"},
+    };
+    for (const auto& c : cases) {
+        RecordingView view(c.text1, c.text2, "999 typed by the user");
+        calc::RunOperator(view, c.op, c.separator);
+        EXPECT_EQ(view.Text(Box::Text3), c.expected) << c.name;
+        const std::vector<std::string> expectedLog = {"read Text1", "read Text2",
+                                                      std::string("replace Text3 '") + c.expected + "'"};
+        EXPECT_EQ(view.log, expectedLog) << c.name;
+        EXPECT_EQ(view.Text(Box::Text1), c.text1) << c.name;
+        EXPECT_EQ(view.Text(Box::Text2), c.text2) << c.name;
+    }
+}
+
+struct RunErrorCase {
+    const char* name;
+    const char* text1;
+    const char* text2;
+    Operator op;
+    ArithmeticError::Kind kind;
+};
+
+TEST(RunOperator, LeavesEveryBoxAloneOnError)
+{
+    const RunErrorCase cases[] = {
+        {"one by zero", "1", "0", Operator::Divide, ArithmeticError::DivisionByZero},
+        {"zero by zero", "0", "0,0", Operator::Divide, ArithmeticError::InvalidOperation},
+        {"blank by blank", " ", "", Operator::Divide, ArithmeticError::InvalidOperation},
+        {"product overflows", "1e300", "1e300", Operator::Multiply, ArithmeticError::Overflow},
+        {"first operand too large", "1e400", "1", Operator::Add, ArithmeticError::Overflow},
+        {"second operand too large", "1", "-1e400", Operator::Add, ArithmeticError::Overflow},
+    };
+    for (const auto& c : cases) {
+        RecordingView view(c.text1, c.text2, "previous result");
+        try {
+            calc::RunOperator(view, c.op, ".");
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ArithmeticError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.name << ": got " << KindName(e.kind());
+        }
+        const std::vector<std::string> readsOnly = {"read Text1", "read Text2"};
+        EXPECT_EQ(view.log, readsOnly) << c.name;
+        EXPECT_EQ(view.Text(Box::Text1), c.text1) << c.name;
+        EXPECT_EQ(view.Text(Box::Text2), c.text2) << c.name;
+        EXPECT_EQ(view.Text(Box::Text3), "previous result") << c.name;
+    }
+}
+
+TEST(ClearAll, WritesOneSpaceIntoEachBoxInOrder)
+{
+    RecordingView view("1,5", "2", "3.5");
+    calc::ClearAll(view);
+    const std::vector<std::string> expectedLog = {"replace Text1 ' '", "replace Text2 ' '",
+                                                  "replace Text3 ' '"};
+    EXPECT_EQ(view.log, expectedLog);
+
+    calc::RunOperator(view, Operator::Add, ".");
+    EXPECT_EQ(view.Text(Box::Text3), "0");
+}
+
+TEST(ArithmeticError, SaysWhichErrorItIs)
+{
+    EXPECT_STREQ(ArithmeticError(ArithmeticError::DivisionByZero).what(), "division by zero");
+    EXPECT_STREQ(ArithmeticError(ArithmeticError::Overflow).what(), "overflow");
+    EXPECT_STREQ(ArithmeticError(ArithmeticError::InvalidOperation).what(), "invalid operation");
+}
+
+} // namespace
