@@ -1,0 +1,42 @@
+// The calculator window, built from a SkinLayout. It is the view the
+// commands read and write.
+#pragma once
+
+#include "calculator.h"
+#include "skin_layout.h"
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+class QLineEdit;
+
+namespace calc {
+
+class Form1 : public QWidget, public CalculatorTexts {
+public:
+    explicit Form1(const SkinLayout& skin, QWidget* parent = nullptr);
+
+    [[nodiscard]] std::string Read(Box box) const override;
+    void Replace(Box box, std::string_view text) override;
+
+private:
+    void RunCommand(Role role);
+    void ShowError(const ArithmeticError& error);
+
+    const SkinLayout& skin_;
+    std::string decimalSeparator_;
+    std::array<QLineEdit*, 3> boxes_{};
+};
+
+// Ends the event loop at once; the program then exits with status 0.
+void CloseProgram();
+
+// Name, version, desktop entry and icon of the running application.
+void ConfigureApplication(const SkinLayout& skin);
+
+// The whole program: builds the window, shows it and runs the event loop.
+int RunCalculator(int argc, char** argv, const SkinLayout& skin);
+
+} // namespace calc

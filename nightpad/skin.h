@@ -1,0 +1,10 @@
+#pragma once
+
+#include "skin_layout.h"
+
+namespace nightpad {
+
+// The large dark calculator window.
+const calc::SkinLayout& Skin();
+
+} // namespace nightpad

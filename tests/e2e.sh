@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# End to end: starts a calculator under Xvfb with openbox and uses it as a
+# person would, with xdotool; boxes are read back through the clipboard.
+#   tests/e2e.sh PROGRAM_BINARY nightpad|sunpad
+set -euo pipefail
+binary=$1
+program=$2
+
+# Layout in pixels (centres of controls) and what the program must show.
+case "$program" in
+nightpad)
+    caption="Калькулятор"; size="638x480"
+    declare -A at=([Text1]="84 24" [Text2]="260 24" [Text3]="488 24" [add]="32 88" [subtract]="32 136"
+                   [multiply]="32 184" [divide]="32 232" [clear]="568 396" [close]="568 452")
+    tab_after_result=(close clear add subtract multiply divide)
+    locales=("en_US.UTF-8 ." "de_DE.UTF-8 ,")
+    ;;
+sunpad)
+    caption="Калькулятор от Brivo"; size="299x221"
+    declare -A at=([Text1]="36 20" [Text2]="132 20" [Text3]="240 20" [add]="36 60" [subtract]="36 92"
+                   [multiply]="36 124" [divide]="36 156" [close]="252 204" [clear]="252 172")
+    tab_after_result=(add subtract multiply divide close clear)
+    locales=("en_US.UTF-8 ." "ru_RU.UTF-8 ,")
+    ;;
+*) echo "unknown program $program" >&2; exit 2 ;;
+esac
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL ($program): $*" >&2; exit 1; }
+check() { # check WHAT EXPECTED ACTUAL
+    [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"
+    echo "ok - $program: $1 = '$3'"
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+
+app_pid=
+window=
+start() { # start LOCALE
+    LC_ALL=$1 LANG=$1 "$binary" 2>"$work/app.log" &
+    app_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1) ||
+        fail "no window within 20 s"
+    for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] && break; sleep 0.05; done
+    check "active window" "$window" "$(xdotool getactivewindow)"
+    sleep 0.2
+}
+stopped_with() { # stopped_with STATUS HOW
+    local status=0
+    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$app_pid" 2>/dev/null && fail "$2 did not end the program"
+    wait "$app_pid" || status=$?
+    check "exit status after $2" "$1" "$status"
+}
+click() { # click CONTROL
+    read -r x y <<<"${at[$1]}"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    sleep 0.15
+}
+keys() { xdotool key --delay 30 "$@"; sleep 0.15; }
+type_text() { xdotool type --delay 30 "$1"; sleep 0.1; }
+set_box() { click "$1"; keys ctrl+a; type_text "$2"; }
+read_box() {
+    click "$1"
+    keys ctrl+a ctrl+c
+    xclip -o -selection clipboard
+}
+visible_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+
+# First locale: caption, size, typing from the first focus, Tab walk by keyboard, errors, the Close button.
+read -r locale sep <<<"${locales[0]}"
+start "$locale"
+check "caption" "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" "$(xprop -id "$window" _NET_WM_NAME)"
+check "client size" "$size" "$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')"
+
+type_text "1,5"
+keys Tab
+type_text "2,25"
+click add
+check "1,5 + 2,25 under $locale" "3${sep}75" "$(read_box Text3)"
+
+# 1 : 0 opens a message box; Enter closes it and the result box is as it was.
+set_box Text2 "0"
+click divide
+for _ in $(seq 100); do [ "$(visible_windows)" -ge 2 ] && break; sleep 0.05; done
+check "message box shown for 1,5 : 0" "2" "$(visible_windows)"
+keys Return
+for _ in $(seq 100); do [ "$(visible_windows)" -eq 1 ] && break; sleep 0.05; done
+# Focus is back on ":": Space divides again.
+keys space
+for _ in $(seq 100); do [ "$(visible_windows)" -ge 2 ] && break; sleep 0.05; done
+check "message box again by Space on the focused button" "2" "$(visible_windows)"
+keys Return
+for _ in $(seq 100); do [ "$(visible_windows)" -eq 1 ] && break; sleep 0.05; done
+check "result after division by zero" "3${sep}75" "$(read_box Text3)"
+
+# Enter and Esc in a box run nothing.
+set_box Text1 "6"
+set_box Text2 "3"
+keys Return Escape KP_Enter
+check "after Enter and Esc" "3${sep}75" "$(read_box Text3)"
+
+declare -A result=([add]=9 [subtract]=3 [multiply]=18 [divide]=2)
+for i in "${!tab_after_result[@]}"; do
+    role=${tab_after_result[$i]}
+    [ -n "${result[$role]:-}" ] || continue
+    set_box Text3 "none"
+    for _ in $(seq 0 "$i"); do keys Tab; done
+    keys space
+    check "Space on Tab stop $((i + 4)) ($role)" "${result[$role]}" "$(read_box Text3)"
+done
+# The stop after the last one wraps round to Text1.
+click Text3
+for _ in $(seq 0 "${#tab_after_result[@]}"); do keys Tab; done
+type_text "7"
+# Focus arriving by Tab selects the box's text, so typing replaces the 6.
+check "Tab wraps to Text1" "7" "$(read_box Text1)"
+
+for i in "${!tab_after_result[@]}"; do [ "${tab_after_result[$i]}" == clear ] && clear_stop=$i; done
+click Text3
+for _ in $(seq 0 "$clear_stop"); do keys Tab; done
+keys space
+for box in Text1 Text2 Text3; do check "$box after clear" " " "$(read_box "$box")"; done
+
+click close
+stopped_with 0 "the Close button"
+
+# Second locale: a decimal-comma result, and closing through the window frame.
+read -r locale sep <<<"${locales[1]}"
+start "$locale"
+type_text "1,5"
+keys Tab
+type_text "2,25"
+click add
+check "1,5 + 2,25 under $locale" "3${sep}75" "$(read_box Text3)"
+wmctrl -i -c "$window"
+stopped_with 0 "closing the frame"
+
+echo "$program: end-to-end checks passed"
