@@ -81,7 +81,7 @@ read_box() {
 }
 visible_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
 
-# First locale: caption, size, typing from the first focus, Tab walk by keyboard, errors, the Close button.
+# First locale: caption, size, typing from the first focus, errors, the Tab walk by keyboard.
 read -r locale sep <<<"${locales[0]}"
 start "$locale"
 check "caption" "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" "$(xprop -id "$window" _NET_WM_NAME)"
@@ -136,10 +136,13 @@ for _ in $(seq 0 "$clear_stop"); do keys Tab; done
 keys space
 for box in Text1 Text2 Text3; do check "$box after clear" " " "$(read_box "$box")"; done
 
-click close
-stopped_with 0 "the Close button"
+for i in "${!tab_after_result[@]}"; do [ "${tab_after_result[$i]}" == close ] && close_stop=$i; done
+click Text3
+for _ in $(seq 0 "$close_stop"); do keys Tab; done
+keys space
+stopped_with 0 "Space on the Close button's Tab stop $((close_stop + 4))"
 
-# Second locale: a decimal-comma result, and closing through the window frame.
+# Second locale: a decimal-comma result, and the Close button by mouse.
 read -r locale sep <<<"${locales[1]}"
 start "$locale"
 type_text "1,5"
@@ -147,6 +150,11 @@ keys Tab
 type_text "2,25"
 click add
 check "1,5 + 2,25 under $locale" "3${sep}75" "$(read_box Text3)"
+click close
+stopped_with 0 "a click on the Close button"
+
+# Closing through the window frame (the window manager asks the window to close).
+start "${locales[0]% *}"
 wmctrl -i -c "$window"
 stopped_with 0 "closing the frame"
 

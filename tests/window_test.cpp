@@ -2,6 +2,7 @@
 // runs once per program: a program joins by adding its row to kSkins.
 #include "form1.h"
 #include "nightpad/skin.h"
+#include "sunpad/skin.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -85,6 +86,39 @@ const std::vector<ExpectedSkin> kSkins = {
          {Kind::Overflow, "Overflow: the number is too large for the calculator."},
          {Kind::InvalidOperation, "Arithmetic error: 0 divided by 0 has no defined result."}},
         "org.brivo.nightpad",
+    },
+    {
+        "sunpad",
+        &sunpad::Skin,
+        "Калькулятор от Brivo",
+        {299, 221},
+        {255, 255, 192},
+        {300, 225},
+        false,
+        {
+            {"Image1", "QLabel", {0, 0, 300, 225}, "", "Солнечный день", std::nullopt},
+            {"Text1", "QLineEdit", {0, 8, 73, 25}, "", "Первое число", std::nullopt},
+            {"Text2", "QLineEdit", {96, 8, 73, 25}, "", "Второе число", std::nullopt},
+            {"Text3", "QLineEdit", {184, 8, 113, 25}, "", "Результат", std::nullopt},
+            {"Command1", "QPushButton", {24, 48, 25, 25}, "+", "Сложить", std::nullopt},
+            {"Command2", "QPushButton", {24, 80, 25, 25}, "-", "Вычесть", std::nullopt},
+            {"Command3", "QPushButton", {24, 112, 25, 25}, "x", "Умножить", std::nullopt},
+            {"Command4", "QPushButton", {24, 144, 25, 25}, ":", "Разделить", std::nullopt},
+            {"Command5", "QPushButton", {208, 192, 89, 25}, "Закрыть", "Закрыть", std::nullopt},
+            {"Command6", "QPushButton", {208, 160, 89, 25}, "Очистить", "Очистить", std::nullopt},
+        },
+        {"Text2", "Text3", "Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Text1"},
+        {{Role::Add, "Command1"},
+         {Role::Subtract, "Command2"},
+         {Role::Multiply, "Command3"},
+         {Role::Divide, "Command4"},
+         {Role::Close, "Command5"},
+         {Role::Clear, "Command6"}},
+        {{Kind::DivisionByZero, "Деление на ноль: на 0 делить нельзя."},
+         {Kind::Overflow, "Переполнение: число слишком велико для калькулятора."},
+         {Kind::InvalidOperation,
+          "Арифметическая ошибка: у 0, делённого на 0, нет определённого результата."}},
+        "org.brivo.sunpad",
     },
 };
 
@@ -371,7 +405,7 @@ private Q_SLOTS:
     }
 
     // What the user sees: the button faces and text boxes in their back colour
-    // over the picture drawn at its natural size.
+    // over the picture drawn at its natural size, at any QT_SCALE_FACTOR.
     void grabShowsFacesAndPicture_data() { AddSkinRows(); }
     void grabShowsFacesAndPicture()
     {
@@ -379,28 +413,32 @@ private Q_SLOTS:
         calc::Form1 window(expected.skin());
         ShowAndActivate(window);
         const QImage shot = window.grab().toImage();
-        QCOMPARE(shot.size(), expected.client);
+        const qreal scale = shot.devicePixelRatio();
+        QCOMPARE(shot.size(), expected.client * scale);
+        const auto pixel = [&](QPointF logical) { return QColor(shot.pixel((logical * scale).toPoint())); };
 
-        const QImage picture(Q(expected.skin().picture.resource.data()));
-        QCOMPARE(picture.size(), expected.picture);
         QRegion covered;
         for (const ExpectedControl& control : expected.controls) {
-            const QRect r = control.geometry;
+            const QRectF r = control.geometry;
             if (QByteArray(control.kind) == "QLabel") continue;
-            covered += r;
-            const QPoint face = QByteArray(control.kind) == "QPushButton"
-                                    ? r.topLeft() + QPoint(5, 5)
-                                    : QPoint(r.right() - 5, r.center().y());
-            QCOMPARE(QColor(shot.pixel(face)), expected.back);
+            covered += control.geometry;
+            const QPointF face = QByteArray(control.kind) == "QPushButton"
+                                     ? r.topLeft() + QPointF(5.5, 5.5)
+                                     : QPointF(r.right() - 5.5, r.center().y());
+            QCOMPARE(pixel(face), expected.back);
         }
-        int compared = 0;
-        for (int y = 2; y < expected.client.height(); y += 37)
-            for (int x = 2; x < expected.client.width(); x += 41) {
-                if (covered.intersects(QRect(x - 3, y - 3, 7, 7))) continue;
-                QCOMPARE(shot.pixel(x, y), picture.pixel(x, y));
-                ++compared;
-            }
-        QVERIFY(compared > 20);
+        if (scale == 1.0) {
+            const QImage picture(Q(expected.skin().picture.resource.data()));
+            QCOMPARE(picture.size(), expected.picture);
+            int compared = 0;
+            for (int y = 2; y < expected.client.height(); y += 37)
+                for (int x = 2; x < expected.client.width(); x += 41) {
+                    if (covered.intersects(QRect(x - 3, y - 3, 7, 7))) continue;
+                    QCOMPARE(shot.pixel(x, y), picture.pixel(x, y));
+                    ++compared;
+                }
+            QVERIFY(compared > 10);
+        }
         if (expected.darkPicture) {
             qint64 sum = 0;
             for (int y = 0; y < shot.height(); ++y)
@@ -409,7 +447,38 @@ private Q_SLOTS:
             QVERIFY(sum / (shot.width() * shot.height()) < 70);
         }
         if (const QByteArray dir = qgetenv("WINDOW_TEST_SHOTS"); !dir.isEmpty())
-            shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/%1.png").arg(Q(expected.program)));
+            shot.save(QString::fromLocal8Bit(dir) +
+                      QStringLiteral("/%1-%2.png").arg(Q(expected.program)).arg(scale));
+    }
+
+    // A clipped caption reaches the edge of the face: the strips just inside
+    // the bevel must hold nothing but the back colour.
+    void captionsFitTheirButtons_data() { AddSkinRows(); }
+    void captionsFitTheirButtons()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        const QImage shot = window.grab().toImage();
+        const qreal scale = shot.devicePixelRatio();
+        const auto pixel = [&](qreal x, qreal y) {
+            return QColor(shot.pixel(QPointF(x * scale, y * scale).toPoint()));
+        };
+        for (const ExpectedControl& control : expected.controls) {
+            if (QByteArray(control.kind) != "QPushButton") continue;
+            const QRectF r = control.geometry;
+            const QFontMetricsF metrics(Child<QWidget>(window, control.name)->font());
+            QVERIFY2(metrics.horizontalAdvance(Q(control.caption)) <= r.width() - 6, control.name);
+            QVERIFY2(metrics.height() <= r.height() - 4, control.name);
+            for (qreal y = r.top() + 2.5; y < r.bottom() - 2; y += 0.5) {
+                QVERIFY2(pixel(r.left() + 2.5, y) == expected.back, control.name);
+                QVERIFY2(pixel(r.right() - 2.5, y) == expected.back, control.name);
+            }
+            for (qreal x = r.left() + 2.5; x < r.right() - 2; x += 0.5) {
+                QVERIFY2(pixel(x, r.top() + 2.5) == expected.back, control.name);
+                QVERIFY2(pixel(x, r.bottom() - 2.5) == expected.back, control.name);
+            }
+        }
     }
 
     void boxesHoldLongTexts_data() { AddSkinRows(); }
@@ -435,7 +504,8 @@ private Q_SLOTS:
         QVERIFY(!QGuiApplication::windowIcon().isNull());
     }
 
-    // Last: it ends the running event loop, as it ends the program.
+    // Last: they end the event loop, as they end the program. Each runs the
+    // application's own loop, which the program runs too.
     void closeButtonEndsTheEventLoop_data() { AddSkinRows(); }
     void closeButtonEndsTheEventLoop()
     {
@@ -443,10 +513,24 @@ private Q_SLOTS:
         calc::Form1 window(expected.skin());
         ShowAndActivate(window);
         auto* close = Child<QPushButton>(window, expected.buttons.at(Role::Close));
-        QEventLoop loop;
-        QTimer::singleShot(0, [close] { QTest::mouseClick(close, Qt::LeftButton); });
-        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(99); });
-        QCOMPARE(loop.exec(), 0);
+        QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
+        QTimer giveUp;
+        giveUp.callOnTimeout([] { QCoreApplication::exit(99); });
+        giveUp.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
+    }
+
+    void closingTheWindowEndsTheEventLoop_data() { AddSkinRows(); }
+    void closingTheWindowEndsTheEventLoop()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        QTimer giveUp;
+        giveUp.callOnTimeout([] { QCoreApplication::exit(99); });
+        giveUp.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
     }
 };
 

@@ -67,7 +67,7 @@ protected:
         const QColor face = palette().color(QPalette::Button);
         const QColor light = face.lighter(150);
         const QColor dark = face.darker(200);
-        const QRect r = rect().adjusted(0, 0, -1, -1);
+        const QRect r = rect(); // right() and bottom() are the last pixels
         const bool sunken = isDown();
 
         painter.fillRect(rect(), face);

@@ -1,17 +1,15 @@
 // Paints nightpad's background picture: a moonlit night over dark hills and
 // a small town. Deterministic, so the committed JPEG can be made again:
 //   cmake --build build --target paint_night && build/nightpad/paint_night nightpad/art/night.jpg
-#include <QGuiApplication>
-#include <QImage>
+#include "picture_main.h"
+
 #include <QLinearGradient>
-#include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -28,27 +26,16 @@ QPainterPath Ridge(int width, int height, double base, double amplitude, double 
     return path;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void PaintNight(QPainter& painter, QSize size)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen"); // paints into files, needs no display
-    QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: paint_night OUTPUT.jpg\n");
-        return 2;
-    }
-    constexpr int kWidth = 640;
-    constexpr int kHeight = 480;
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    const int kWidth = size.width();
+    const int kHeight = size.height();
 
     QLinearGradient sky(0, 0, 0, kHeight);
     sky.setColorAt(0.0, QColor(4, 6, 22));
     sky.setColorAt(0.55, QColor(18, 16, 48));
     sky.setColorAt(0.8, QColor(48, 26, 52));
-    painter.fillRect(image.rect(), sky);
+    painter.fillRect(QRect(QPoint(0, 0), size), sky);
 
     QRandomGenerator random(1969);
     for (int i = 0; i < 260; ++i) {
@@ -92,11 +79,8 @@ int main(int argc, char** argv)
         if (random.bounded(3) != 0) painter.drawRect(QRectF(x + 5, top + 6, 5, 6));
         if (random.bounded(2) != 0) painter.drawRect(QRectF(x + 16, top + 6, 5, 6));
     }
-    painter.end();
-
-    if (!image.save(QString::fromLocal8Bit(argv[1]), "JPEG", 85)) {
-        std::fprintf(stderr, "paint_night: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
 }
+
+} // namespace
+
+int main(int argc, char** argv) { return PaintPicture(argc, argv, {640, 480}, PaintNight); }

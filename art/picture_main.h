@@ -1,0 +1,29 @@
+// The shared part of the programs that paint the committed background
+// pictures: arguments, the image, and writing the JPEG.
+#pragma once
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+
+inline int PaintPicture(int argc, char** argv, QSize size, void (*paint)(QPainter&, QSize))
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // paints into a file, needs no display
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.jpg\n", argv[0]);
+        return 2;
+    }
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter, size);
+    painter.end();
+    if (!image.save(QString::fromLocal8Bit(argv[1]), "JPEG", 85)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    return 0;
+}
