@@ -1,10 +1,14 @@
-# add_calculator(PROGRAM PICTURE art/x.jpg PAINTER art/paint_x.cpp)
+include(GNUInstallDirs)
+
+# add_calculator(PROGRAM ID reverse.dns.id PICTURE art/x.jpg PAINTER art/paint_x.cpp
+#                DESCRIPTION "...")
 # One calculator program from the directory it is called in: its skin table
 # (skin.cpp) with the picture and icon compiled in as resources under
-# :/PROGRAM/, its main, and the program that paints the picture
-# (target paint_PICTURENAME, built on request only).
+# :/PROGRAM/, its main, the program that paints the picture (built on request
+# only), and what installs it as a desktop application: ID.desktop,
+# ID.metainfo.xml.in and icons/ (icon.svg, icon-N.png).
 function(add_calculator program)
-  cmake_parse_arguments(ARG "" "PICTURE;PAINTER" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "ID;PICTURE;PAINTER;DESCRIPTION" "" ${ARGN})
   add_library(${program}_skin STATIC skin.cpp)
   target_include_directories(${program}_skin PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${program}_skin PUBLIC calc_window)
@@ -13,6 +17,37 @@ function(add_calculator program)
 
   add_executable(${program} main.cpp)
   target_link_libraries(${program} PRIVATE ${program}_skin)
+
+  # Version metadata from the project version, for the platforms that keep it
+  # in the executable.
+  if(WIN32)
+    set(PROGRAM ${program})
+    set(PROGRAM_DESCRIPTION "${ARG_DESCRIPTION}")
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/version.rc @ONLY)
+    target_sources(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
+    set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE ON)
+  elseif(APPLE)
+    set_target_properties(${program} PROPERTIES
+      MACOSX_BUNDLE ON
+      MACOSX_BUNDLE_BUNDLE_NAME ${program}
+      MACOSX_BUNDLE_GUI_IDENTIFIER ${ARG_ID}
+      MACOSX_BUNDLE_BUNDLE_VERSION ${PROJECT_VERSION}
+      MACOSX_BUNDLE_SHORT_VERSION_STRING ${CALC_VERSION_TEXT})
+  endif()
+
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${program}
+                             BUNDLE DESTINATION . COMPONENT ${program})
+  install(FILES ${ARG_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${program})
+  configure_file(${ARG_ID}.metainfo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/${ARG_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${ARG_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT ${program})
+  install(FILES icons/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          RENAME ${ARG_ID}.svg COMPONENT ${program})
+  foreach(size 16 24 32 48 64 128 256)
+    install(FILES icons/icon-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${ARG_ID}.png COMPONENT ${program})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY CALC_PROGRAMS ${program})
 
   get_filename_component(painter ${ARG_PAINTER} NAME_WE)
   add_executable(${painter} EXCLUDE_FROM_ALL ${ARG_PAINTER})

@@ -30,7 +30,8 @@ struct ExpectedControl {
     QRect geometry;   // pixels
     const char* caption;
     const char* accessibleName;
-    std::optional<std::pair<const char*, double>> font; // family asked first, points; none: default font
+    std::optional<std::pair<QStringList, double>>
+        font; // faces in order of preference, points; none: default font
 };
 
 struct ExpectedSkin {
@@ -51,8 +52,9 @@ struct ExpectedSkin {
 using calc::Role;
 using Kind = calc::ArithmeticError::Kind;
 
-const std::pair<const char*, double> kFontA{"Jokerman LET", 14.25};
-const std::pair<const char*, double> kFontB{"MS Sans Serif", 13.5};
+const std::pair<QStringList, double> kFontA{{"Jokerman LET", "Z003", "URW Chancery L", "serif"}, 14.25};
+const std::pair<QStringList, double> kFontB{{"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "sans-serif"},
+                                            13.5};
 
 const std::vector<ExpectedSkin> kSkins = {
     {
@@ -246,8 +248,16 @@ private Q_SLOTS:
                 QCOMPARE(widget->font(), QApplication::font(widget));
                 continue;
             }
+            // The chain from its first installed face on (the skin's own face when it is there).
             const QFont font = widget->font();
-            QCOMPARE(font.families().value(0), Q(control.font->first));
+            const QStringList& chain = control.font->first;
+            const QStringList asked = font.families();
+            QVERIFY2(!asked.isEmpty() && asked.size() <= chain.size() &&
+                         chain.mid(chain.size() - asked.size()) == asked,
+                     qPrintable(asked.join(QStringLiteral(", "))));
+            if (QFontDatabase::hasFamily(chain.first())) QCOMPARE(asked.first(), chain.first());
+            if (asked.size() > 1)
+                QVERIFY2(QFontDatabase::hasFamily(asked.first()), qPrintable(asked.first()));
             QCOMPARE(font.pointSizeF(), control.font->second);
             QCOMPARE(font.weight(), QFont::Normal);
             // Whatever is installed, the face used is one the skin chose.

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,11 +34,26 @@ QRect PixelRect(const ControlLayout& control)
 }
 QColor ToQColor(Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
 
-QFont ToQFont(const FontSpec& spec)
+// Lower-case family names, without the "[foundry]" that Qt adds to a family
+// several foundries provide.
+QSet<QString> InstalledFamilies()
+{
+    QSet<QString> names;
+    for (const QString& family : QFontDatabase::families())
+        names.insert(family.section(QStringLiteral(" ["), 0, 0).toLower());
+    return names;
+}
+
+// The skin's face or the first installed substitute, then the rest of the
+// chain. Qt would find the same face, but only after asking fontconfig for
+// the fallbacks of every face that is missing, which costs start-up time.
+QFont ToQFont(const FontSpec& spec, const QSet<QString>& installed)
 {
     QStringList families{ToQString(spec.face)};
     for (const std::string_view substitute : spec.substitutes)
         families << ToQString(substitute);
+    while (families.size() > 1 && !installed.contains(families.front().toLower()))
+        families.removeFirst();
     QFont font;
     font.setFamilies(families);
     font.setPointSizeF(spec.points);
@@ -115,6 +132,7 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
     image->setFocusPolicy(Qt::NoFocus);
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
+    QSet<QString> installedFamilies;
     for (const ControlLayout& control : skin.controls) {
         QWidget* widget = nullptr;
         if (IsTextBox(control.role)) {
@@ -137,7 +155,10 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
         palette.setColor(QPalette::Base, ToQColor(control.back));   // text boxes
         palette.setColor(QPalette::Button, ToQColor(control.back)); // buttons
         widget->setPalette(palette);
-        if (control.font != nullptr) widget->setFont(ToQFont(*control.font));
+        if (control.font != nullptr) {
+            if (installedFamilies.isEmpty()) installedFamilies = InstalledFamilies();
+            widget->setFont(ToQFont(*control.font, installedFamilies));
+        }
         tabOrder.emplace_back(control.tabPosition, widget);
     }
 
@@ -194,7 +215,10 @@ void ConfigureApplication(const SkinLayout& skin)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(CALC_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(ToQString(skin.desktopFileName));
-    QGuiApplication::setWindowIcon(QIcon(ToQString(skin.icon)));
+    // With its size given, the icon file is read only when the icon is drawn.
+    QIcon icon;
+    icon.addFile(ToQString(skin.icon), QSize(64, 64));
+    QGuiApplication::setWindowIcon(icon);
 }
 
 int RunCalculator(int argc, char** argv, const SkinLayout& skin)

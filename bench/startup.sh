@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Start-up benchmark: time from exec until the window is mapped, and PSS once
+# idle, for nightpad, sunpad, a bare Qt window with the same nine widgets
+# (the toolkit's floor) and xcalc, all under one Xvfb in one run, with the
+# runs interleaved. Figures are medians, shown as ratios to the bare window.
+#   bench/startup.sh BUILD_DIR [ROUNDS]
+set -euo pipefail
+build=$(realpath "$1")
+rounds=${2:-5}
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+
+gcc -O2 -o "$work/time-to-window" "$here/time_to_window.c" -lX11
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+declare -A command=(
+    [minimal]="$build/bench/minimal_window"
+    [nightpad]="$build/nightpad/nightpad"
+    [sunpad]="$build/sunpad/sunpad"
+    [xcalc]="$(command -v xcalc)"
+)
+order=(minimal nightpad sunpad xcalc)
+for program in "${order[@]}"; do "${command[$program]}" & sleep 1; kill $! 2>/dev/null; done # warm the caches
+for round in $(seq "$rounds"); do
+    for program in "${order[@]}"; do
+        "$work/time-to-window" -n 3 -s 500 -- "${command[$program]}" |
+            sed -n 's/^run [0-9]*: map_ms=\([0-9.]*\) rss_kib=[0-9-]* pss_kib=\([0-9-]*\)$/\1 \2/p' >>"$work/$program"
+    done
+done
+
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+base_ms=$(cut -d' ' -f1 "$work/minimal" | median)
+base_pss=$(cut -d' ' -f2 "$work/minimal" | median)
+printf '%-10s %6s %12s %9s %12s\n' program runs "map ms" "PSS KiB" "ratio map/PSS"
+for program in "${order[@]}"; do
+    ms=$(cut -d' ' -f1 "$work/$program" | median)
+    pss=$(cut -d' ' -f2 "$work/$program" | median)
+    printf '%-10s %6d %12.1f %9.0f %6.2fx %5.2fx\n' "$program" "$(wc -l <"$work/$program")" "$ms" "$pss" \
+        "$(echo "$ms / $base_ms" | bc -l)" "$(echo "$pss / $base_pss" | bc -l)"
+done
