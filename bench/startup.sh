@@ -3,10 +3,12 @@
 # idle, for nightpad, sunpad, a bare Qt window with the same nine widgets
 # (the toolkit's floor) and xcalc, all under one Xvfb in one run, with the
 # runs interleaved. Figures are medians, shown as ratios to the bare window.
-#   bench/startup.sh BUILD_DIR [ROUNDS]
+#   bench/startup.sh BUILD_DIR [ROUNDS [NAME=PROGRAM ...]]
+# Extra NAME=PROGRAM pairs join the same run, e.g. an older build to compare.
 set -euo pipefail
 build=$(realpath "$1")
 rounds=${2:-5}
+shift $(($# < 2 ? $# : 2))
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/runtime
@@ -25,7 +27,16 @@ declare -A command=(
     [xcalc]="$(command -v xcalc)"
 )
 order=(minimal nightpad sunpad xcalc)
-for program in "${order[@]}"; do "${command[$program]}" & sleep 1; kill $! 2>/dev/null; done # warm the caches
+for extra in "$@"; do
+    command[${extra%%=*}]=${extra#*=}
+    order+=("${extra%%=*}")
+done
+for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+for program in "${order[@]}"; do # warm the caches
+    "${command[$program]}" &
+    sleep 1
+    kill $! 2>/dev/null || true
+done
 for round in $(seq "$rounds"); do
     for program in "${order[@]}"; do
         "$work/time-to-window" -n 3 -s 500 -- "${command[$program]}" |
@@ -36,10 +47,10 @@ done
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 base_ms=$(cut -d' ' -f1 "$work/minimal" | median)
 base_pss=$(cut -d' ' -f2 "$work/minimal" | median)
-printf '%-10s %6s %12s %9s %12s\n' program runs "map ms" "PSS KiB" "ratio map/PSS"
+printf '%-16s %6s %12s %9s %12s\n' program runs "map ms" "PSS KiB" "ratio map/PSS"
 for program in "${order[@]}"; do
     ms=$(cut -d' ' -f1 "$work/$program" | median)
     pss=$(cut -d' ' -f2 "$work/$program" | median)
-    printf '%-10s %6d %12.1f %9.0f %6.2fx %5.2fx\n' "$program" "$(wc -l <"$work/$program")" "$ms" "$pss" \
+    printf '%-16s %6d %12.1f %9.0f %6.2fx %5.2fx\n' "$program" "$(wc -l <"$work/$program")" "$ms" "$pss" \
         "$(echo "$ms / $base_ms" | bc -l)" "$(echo "$pss / $base_pss" | bc -l)"
 done

@@ -55,7 +55,7 @@ QFont ToQFont(const FontSpec& spec, const QSet<QString>& installed)
     while (families.size() > 1 && !installed.contains(families.front().toLower()))
         families.removeFirst();
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies({families.front()});
     font.setPointSizeF(spec.points);
     font.setWeight(static_cast<QFont::Weight>(spec.weight));
     return font;
