@@ -74,10 +74,19 @@ click() { # click CONTROL
 keys() { xdotool key --delay 30 "$@"; sleep 0.15; }
 type_text() { xdotool type --delay 30 "$1"; sleep 0.1; }
 set_box() { click "$1"; keys ctrl+a; type_text "$2"; }
+# Reads a box through the clipboard: a marker is put there first, so the
+# copy is known to have happened once the marker is gone.
 read_box() {
+    local marker="<clipboard not yet written by $program>" text
+    printf '%s' "$marker" | xclip -i -selection clipboard
     click "$1"
     keys ctrl+a ctrl+c
-    xclip -o -selection clipboard
+    for _ in $(seq 100); do
+        text=$(xclip -o -selection clipboard 2>/dev/null) || text=$marker
+        [ "$text" != "$marker" ] && break
+        sleep 0.05
+    done
+    printf '%s' "$text"
 }
 visible_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
 

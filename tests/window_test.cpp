@@ -248,16 +248,15 @@ private Q_SLOTS:
                 QCOMPARE(widget->font(), QApplication::font(widget));
                 continue;
             }
-            // The chain from its first installed face on (the skin's own face when it is there).
+            // The skin's face, or else its first installed substitute.
             const QFont font = widget->font();
             const QStringList& chain = control.font->first;
-            const QStringList asked = font.families();
-            QVERIFY2(!asked.isEmpty() && asked.size() <= chain.size() &&
-                         chain.mid(chain.size() - asked.size()) == asked,
-                     qPrintable(asked.join(QStringLiteral(", "))));
-            if (QFontDatabase::hasFamily(chain.first())) QCOMPARE(asked.first(), chain.first());
-            if (asked.size() > 1)
-                QVERIFY2(QFontDatabase::hasFamily(asked.first()), qPrintable(asked.first()));
+            QCOMPARE(font.families().size(), 1);
+            const qsizetype chosen = chain.indexOf(font.families().first());
+            QVERIFY2(chosen >= 0, qPrintable(font.families().first()));
+            for (qsizetype i = 0; i < chosen; ++i)
+                QVERIFY2(!QFontDatabase::hasFamily(chain[i]),
+                         qPrintable(chain[i] + QStringLiteral(" is installed")));
             QCOMPARE(font.pointSizeF(), control.font->second);
             QCOMPARE(font.weight(), QFont::Normal);
             // Whatever is installed, the face used is one the skin chose.
