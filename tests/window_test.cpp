@@ -135,6 +135,23 @@ template <typename T> T* Child(QWidget& window, const char* name)
 
 QLineEdit* Box(QWidget& window, const char* name) { return Child<QLineEdit>(window, name); }
 
+void SetBoxes(QWidget& window, const char* text1, const char* text2, const char* text3)
+{
+    Box(window, "Text1")->setText(Q(text1));
+    Box(window, "Text2")->setText(Q(text2));
+    Box(window, "Text3")->setText(Q(text3));
+}
+
+QStringList Boxes(QWidget& window)
+{
+    return {Box(window, "Text1")->text(), Box(window, "Text2")->text(), Box(window, "Text3")->text()};
+}
+
+QStringList Texts(const char* text1, const char* text2, const char* text3)
+{
+    return {Q(text1), Q(text2), Q(text3)};
+}
+
 // Closes the message box that the next command opens and tells what it said.
 struct MessageBoxCloser {
     QString title;
@@ -308,9 +325,7 @@ private Q_SLOTS:
         const ExpectedSkin& expected = CurrentSkin();
         calc::Form1 window(expected.skin());
         ShowAndActivate(window);
-        Box(window, "Text1")->setText(QStringLiteral("6"));
-        Box(window, "Text2")->setText(QStringLiteral("3"));
-        Box(window, "Text3")->setText(QStringLiteral("before"));
+        SetBoxes(window, "6", "3", "before");
         for (const char* name : {"Text1", "Text2", "Text3"}) {
             QLineEdit* box = Box(window, name);
             box->setFocus();
@@ -320,9 +335,7 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), box);
         }
         QVERIFY(window.isVisible());
-        QCOMPARE(Box(window, "Text1")->text(), QStringLiteral("6"));
-        QCOMPARE(Box(window, "Text2")->text(), QStringLiteral("3"));
-        QCOMPARE(Box(window, "Text3")->text(), QStringLiteral("before"));
+        QCOMPARE(Boxes(window), Texts("6", "3", "before"));
     }
 
     // Run under de_DE.UTF-8 (see tests/CMakeLists.txt): results carry a comma.
@@ -344,18 +357,12 @@ private Q_SLOTS:
             {Role::Add, "", "", "0"},           {Role::Clear, "1,5", "2", " "},
         };
         for (const Case& c : cases) {
-            Box(window, "Text1")->setText(Q(c.text1));
-            Box(window, "Text2")->setText(Q(c.text2));
-            Box(window, "Text3")->setText(QStringLiteral("typed by the user"));
+            SetBoxes(window, c.text1, c.text2, "typed by the user");
             QTest::mouseClick(Child<QPushButton>(window, expected.buttons.at(c.role)), Qt::LeftButton);
-            QCOMPARE(Box(window, "Text3")->text(), Q(c.text3));
-            if (c.role == Role::Clear) {
-                QCOMPARE(Box(window, "Text1")->text(), QStringLiteral(" "));
-                QCOMPARE(Box(window, "Text2")->text(), QStringLiteral(" "));
-            } else {
-                QCOMPARE(Box(window, "Text1")->text(), Q(c.text1));
-                QCOMPARE(Box(window, "Text2")->text(), Q(c.text2));
-            }
+            if (c.role == Role::Clear)
+                QCOMPARE(Boxes(window), Texts(" ", " ", " "));
+            else
+                QCOMPARE(Boxes(window), Texts(c.text1, c.text2, c.text3));
         }
     }
 
@@ -378,9 +385,7 @@ private Q_SLOTS:
             {Role::Add, "1e400", "1", Kind::Overflow},
         };
         for (const Case& c : cases) {
-            Box(window, "Text1")->setText(Q(c.text1));
-            Box(window, "Text2")->setText(Q(c.text2));
-            Box(window, "Text3")->setText(QStringLiteral("previous"));
+            SetBoxes(window, c.text1, c.text2, "previous");
             auto* button = Child<QPushButton>(window, expected.buttons.at(c.role));
             MessageBoxCloser closer;
             closer.Arm();
@@ -389,9 +394,7 @@ private Q_SLOTS:
             QCOMPARE(closer.title, Q(expected.caption));
             QCOMPARE(closer.text, Q(expected.errors.at(c.kind)));
             QCOMPARE(closer.icon, QMessageBox::Warning);
-            QCOMPARE(Box(window, "Text1")->text(), Q(c.text1));
-            QCOMPARE(Box(window, "Text2")->text(), Q(c.text2));
-            QCOMPARE(Box(window, "Text3")->text(), QStringLiteral("previous"));
+            QCOMPARE(Boxes(window), Texts(c.text1, c.text2, "previous"));
             QCOMPARE(window.focusWidget(), button);
         }
     }
@@ -403,14 +406,12 @@ private Q_SLOTS:
         calc::Form1 window(expected.skin());
         ShowAndActivate(window);
         Box(window, "Text2")->setFocus();
-        Box(window, "Text1")->setText(QStringLiteral("6"));
-        Box(window, "Text2")->setText(QStringLiteral("3"));
+        SetBoxes(window, "6", "3", "");
         auto* image = Child<QLabel>(window, "Image1");
         QTest::mouseClick(image, Qt::LeftButton, {},
                           QPoint(expected.client.width() / 2, expected.client.height() - 2));
         QCOMPARE(QApplication::focusWidget(), Box(window, "Text2"));
-        QCOMPARE(Box(window, "Text1")->text(), QStringLiteral("6"));
-        QVERIFY(Box(window, "Text3")->text().isEmpty());
+        QCOMPARE(Boxes(window), Texts("6", "3", ""));
     }
 
     // What the user sees: the button faces and text boxes in their back colour
