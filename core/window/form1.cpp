@@ -72,7 +72,7 @@ std::size_t BoxIndex(Role role)
 }
 
 // A push button whose whole face is its back colour, with a bevel and a
-// dotted focus frame; the caption keeps the platform's text colour.
+// focus frame; the caption keeps the platform's text colour.
 class SkinButton final : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -97,9 +97,11 @@ protected:
 
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.drawText(sunken ? rect().translated(1, 1) : rect(), Qt::AlignCenter, text());
+        // In the platform's highlight colour: a frame in the text colour is
+        // hard to see on a dark face.
         if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-            painter.drawRect(r.adjusted(3, 3, -3, -3));
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRect(QRectF(rect()).adjusted(4, 4, -4, -4));
         }
     }
 };
