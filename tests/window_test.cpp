@@ -491,6 +491,26 @@ private Q_SLOTS:
         }
     }
 
+    // A user tabbing must see which button has the focus.
+    void focusedButtonShowsAFrame_data() { AddSkinRows(); }
+    void focusedButtonShowsAFrame()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        const auto frameColour = [&window](const QRect& button) {
+            const QImage shot = window.grab().toImage();
+            const QPointF onFrame = button.topLeft() + QPointF(4, button.height() / 2);
+            return QColor(shot.pixel((onFrame * shot.devicePixelRatio()).toPoint()));
+        };
+        for (const ExpectedControl& control : expected.controls) {
+            if (QByteArray(control.kind) != "QPushButton") continue;
+            QCOMPARE(frameColour(control.geometry), expected.back);
+            Child<QWidget>(window, control.name)->setFocus();
+            QVERIFY2(frameColour(control.geometry) != expected.back, control.name);
+        }
+    }
+
     void boxesHoldLongTexts_data() { AddSkinRows(); }
     void boxesHoldLongTexts()
     {
