@@ -13,7 +13,9 @@ here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# Waits for Xvfb to end: a dying server removes its socket, which a new one on
+# the same display number may already have made.
+trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$work"' EXIT
 
 gcc -O2 -o "$work/time-to-window" "$here/time_to_window.c" -lX11
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -32,6 +34,7 @@ for extra in "$@"; do
     order+=("${extra%%=*}")
 done
 for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+xprop -root >/dev/null 2>&1 || { echo "startup.sh: Xvfb on $DISPLAY does not answer" >&2; exit 1; }
 for program in "${order[@]}"; do # warm the caches
     "${command[$program]}" &
     sleep 1

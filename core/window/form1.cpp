@@ -44,18 +44,19 @@ QSet<QString> InstalledFamilies()
     return names;
 }
 
-// The skin's face or the first installed substitute, then the rest of the
-// chain. Qt would find the same face, but only after asking fontconfig for
-// the fallbacks of every face that is missing, which costs start-up time.
+// The skin's face when it is installed, else its first installed substitute,
+// else the last, generic one. Qt would find the same face from the whole
+// list, but only after asking fontconfig for the fallbacks of every missing
+// face, which costs start-up time.
 QFont ToQFont(const FontSpec& spec, const QSet<QString>& installed)
 {
-    QStringList families{ToQString(spec.face)};
+    QStringList chain{ToQString(spec.face)};
     for (const std::string_view substitute : spec.substitutes)
-        families << ToQString(substitute);
-    while (families.size() > 1 && !installed.contains(families.front().toLower()))
-        families.removeFirst();
+        chain << ToQString(substitute);
+    const auto found = std::ranges::find_if(
+        chain, [&installed](const QString& family) { return installed.contains(family.toLower()); });
     QFont font;
-    font.setFamilies({families.front()});
+    font.setFamilies({found != chain.end() ? *found : chain.back()});
     font.setPointSizeF(spec.points);
     font.setWeight(static_cast<QFont::Weight>(spec.weight));
     return font;
