@@ -18,9 +18,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$work"' EXIT
 
 gcc -O2 -o "$work/time-to-window" "$here/time_to_window.c" -lX11
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+source "$here/../tests/xserver.sh"
+start_xvfb "$work"
 
 declare -A command=(
     [minimal]="$build/bench/minimal_window"

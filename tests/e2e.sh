@@ -42,15 +42,9 @@ check() { # check WHAT EXPECTED ACTUAL
     echo "ok - $program: $1 = '$3'"
 }
 
-# -noreset: an X server resets when its last client leaves, and refuses
-# connections meanwhile.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 200); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
-xprop -root >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+source "$(dirname "$0")/xserver.sh"
+start_xvfb "$work" || fail "no X server"
+pids+=("$xvfb_pid")
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
@@ -96,6 +90,25 @@ read_box() {
     printf '%s' "$text"
 }
 visible_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+wait_for_windows() { # wait_for_windows COUNT: the main window, plus one while a message box is open
+    for _ in $(seq 100); do [ "$(visible_windows)" -eq "$1" ] && break; sleep 0.05; done
+}
+# press_by_tab ROLE: from Text3, Tab to the button of ROLE and press Space.
+press_by_tab() {
+    local i
+    for i in "${!tab_after_result[@]}"; do [ "${tab_after_result[$i]}" == "$1" ] && break; done
+    click Text3
+    for _ in $(seq 0 "$i"); do keys Tab; done
+    keys space
+    stop=$((i + 4)) # Text1..Text3 hold stops 1 to 3
+}
+add_typed_operands() { # typed from the first focus, added by mouse
+    type_text "1,5"
+    keys Tab
+    type_text "2,25"
+    click add
+    check "1,5 + 2,25 under $locale" "3${sep}75" "$(read_box Text3)"
+}
 
 # First locale: caption, size, typing from the first focus, errors, the Tab walk by keyboard.
 read -r locale sep <<<"${locales[0]}"
@@ -103,25 +116,21 @@ start "$locale"
 check "caption" "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" "$(xprop -id "$window" _NET_WM_NAME)"
 check "client size" "$size" "$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')"
 
-type_text "1,5"
-keys Tab
-type_text "2,25"
-click add
-check "1,5 + 2,25 under $locale" "3${sep}75" "$(read_box Text3)"
+add_typed_operands
 
 # 1 : 0 opens a message box; Enter closes it and the result box is as it was.
 set_box Text2 "0"
 click divide
-for _ in $(seq 100); do [ "$(visible_windows)" -ge 2 ] && break; sleep 0.05; done
+wait_for_windows 2
 check "message box shown for 1,5 : 0" "2" "$(visible_windows)"
 keys Return
-for _ in $(seq 100); do [ "$(visible_windows)" -eq 1 ] && break; sleep 0.05; done
+wait_for_windows 1
 # Focus is back on ":": Space divides again.
 keys space
-for _ in $(seq 100); do [ "$(visible_windows)" -ge 2 ] && break; sleep 0.05; done
+wait_for_windows 2
 check "message box again by Space on the focused button" "2" "$(visible_windows)"
 keys Return
-for _ in $(seq 100); do [ "$(visible_windows)" -eq 1 ] && break; sleep 0.05; done
+wait_for_windows 1
 check "result after division by zero" "3${sep}75" "$(read_box Text3)"
 
 # Enter and Esc in a box run nothing.
@@ -131,13 +140,10 @@ keys Return Escape KP_Enter
 check "after Enter and Esc" "3${sep}75" "$(read_box Text3)"
 
 declare -A result=([add]=9 [subtract]=3 [multiply]=18 [divide]=2)
-for i in "${!tab_after_result[@]}"; do
-    role=${tab_after_result[$i]}
-    [ -n "${result[$role]:-}" ] || continue
+for role in add subtract multiply divide; do
     set_box Text3 "none"
-    for _ in $(seq 0 "$i"); do keys Tab; done
-    keys space
-    check "Space on Tab stop $((i + 4)) ($role)" "${result[$role]}" "$(read_box Text3)"
+    press_by_tab "$role"
+    check "Space on Tab stop $stop ($role)" "${result[$role]}" "$(read_box Text3)"
 done
 # The stop after the last one wraps round to Text1.
 click Text3
@@ -146,26 +152,16 @@ type_text "7"
 # Focus arriving by Tab selects the box's text, so typing replaces the 6.
 check "Tab wraps to Text1" "7" "$(read_box Text1)"
 
-for i in "${!tab_after_result[@]}"; do [ "${tab_after_result[$i]}" == clear ] && clear_stop=$i; done
-click Text3
-for _ in $(seq 0 "$clear_stop"); do keys Tab; done
-keys space
+press_by_tab clear
 for box in Text1 Text2 Text3; do check "$box after clear" " " "$(read_box "$box")"; done
 
-for i in "${!tab_after_result[@]}"; do [ "${tab_after_result[$i]}" == close ] && close_stop=$i; done
-click Text3
-for _ in $(seq 0 "$close_stop"); do keys Tab; done
-keys space
-stopped_with 0 "Space on the Close button's Tab stop $((close_stop + 4))"
+press_by_tab close
+stopped_with 0 "Space on the Close button's Tab stop $stop"
 
 # Second locale: a decimal-comma result, and the Close button by mouse.
 read -r locale sep <<<"${locales[1]}"
 start "$locale"
-type_text "1,5"
-keys Tab
-type_text "2,25"
-click add
-check "1,5 + 2,25 under $locale" "3${sep}75" "$(read_box Text3)"
+add_typed_operands
 click close
 stopped_with 0 "a click on the Close button"
 

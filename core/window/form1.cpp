@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace calc {
 
@@ -107,13 +108,15 @@ protected:
     }
 };
 
-Operator OperatorOf(Role role)
+// The operator of an operator button; none for the other buttons.
+std::optional<Operator> OperatorOf(Role role)
 {
     switch (role) {
+    case Role::Add: return Operator::Add;
     case Role::Subtract: return Operator::Subtract;
     case Role::Multiply: return Operator::Multiply;
     case Role::Divide: return Operator::Divide;
-    default: return Operator::Add;
+    default: return std::nullopt;
     }
 }
 
@@ -183,20 +186,16 @@ void Form1::Replace(Box box, std::string_view text)
 
 void Form1::RunCommand(Role role)
 {
-    switch (role) {
-    case Role::Add:
-    case Role::Subtract:
-    case Role::Multiply:
-    case Role::Divide: try { RunOperator(*this, OperatorOf(role), decimalSeparator_);
+    if (const std::optional<Operator> op = OperatorOf(role)) {
+        try {
+            RunOperator(*this, *op, decimalSeparator_);
         } catch (const ArithmeticError& error) {
             ShowError(error);
         }
-        break;
-    case Role::Clear: ClearAll(*this); break;
-    case Role::Close: CloseProgram(); break;
-    case Role::FirstOperand:
-    case Role::SecondOperand:
-    case Role::Result: break;
+    } else if (role == Role::Clear) {
+        ClearAll(*this);
+    } else if (role == Role::Close) {
+        CloseProgram();
     }
 }
 

@@ -1,0 +1,14 @@
+# Sourced by the end-to-end tests and the start-up benchmark.
+# start_xvfb WORK_DIR: starts Xvfb on a free display, exports DISPLAY and
+# sets xvfb_pid once the server answers. -noreset: an X server resets when
+# its last client leaves, and refuses connections meanwhile.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$1/display" 2>"$1/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 200); do [ -s "$1/display" ] && break; sleep 0.05; done
+    [ -s "$1/display" ] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(head -n 1 "$1/display")"
+    for _ in $(seq 200); do xprop -root >/dev/null 2>&1 && return 0; sleep 0.05; done
+    echo "Xvfb on $DISPLAY does not answer" >&2
+    return 1
+}
