@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints a program icon: a calculator face in the program's colours with its
 // emblem (a crescent moon or a sun) in the display. Writes an SVG and PNGs
 // from the same drawing, so the committed icons can be made again:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared part of the programs that paint the committed background
 // pictures: arguments, the image, and writing the JPEG.
 #pragma once

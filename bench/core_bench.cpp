@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one calculation against the bare number conversions it is built on,
 // and the per-byte cost of reading long operands.
 #include "calculator.h"

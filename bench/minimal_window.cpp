@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for the start-up benchmark: a bare Qt window with the
 // calculator's nine widgets (three line edits, six push buttons) and nothing else.
 #include <QApplication>

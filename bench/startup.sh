@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brivo calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up benchmark: time from exec until the window is mapped, and PSS once
 # idle, for nightpad, sunpad, a bare Qt window with the same nine widgets
 # (the toolkit's floor) and xcalc, all under one Xvfb in one run, with the

@@ -1,14 +1,22 @@
+# SPDX-FileCopyrightText: 2026 Brivo calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 include(GNUInstallDirs)
 
 # add_calculator(PROGRAM ID reverse.dns.id PICTURE art/x.jpg PAINTER art/paint_x.cpp
-#                DESCRIPTION "...")
+#                DESCRIPTION "..."
+#                MAN_SUMMARY "..." MAN_WINDOW "..." MAN_CLEAR "..." MAN_CLOSE "..."
+#                MAN_TAB_ORDER "..." MAN_OTHER other-program)
 # One calculator program from the directory it is called in: its skin table
 # (skin.cpp) with the picture and icon compiled in as resources under
 # :/PROGRAM/, its main, the program that paints the picture (built on request
 # only), and what installs it as a desktop application: ID.desktop,
-# ID.metainfo.xml.in and icons/ (icon.svg, icon-N.png).
+# ID.metainfo.xml.in and icons/ (icon.svg, icon-N.png), its manual page
+# (from packaging/calculator.1.in, filled with the MAN_ texts) and, in
+# share/doc/PROGRAM, the copyright and changelog Debian asks for.
 function(add_calculator program)
-  cmake_parse_arguments(ARG "" "ID;PICTURE;PAINTER;DESCRIPTION" "" ${ARGN})
+  cmake_parse_arguments(ARG ""
+    "ID;PICTURE;PAINTER;DESCRIPTION;MAN_SUMMARY;MAN_WINDOW;MAN_CLEAR;MAN_CLOSE;MAN_TAB_ORDER;MAN_OTHER" ""
+    ${ARGN})
   add_library(${program}_skin STATIC skin.cpp)
   target_include_directories(${program}_skin PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${program}_skin PUBLIC calc_window)
@@ -47,6 +55,26 @@ function(add_calculator program)
     install(FILES icons/icon-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${ARG_ID}.png COMPONENT ${program})
   endforeach()
+
+  # Manual page and changelog compressed as Debian installs them: gzip -9,
+  # without a name or time stamp, so that the package is reproducible.
+  set(PROGRAM ${program})
+  string(TOUPPER ${program} MAN_PROGRAM_UPPER)
+  foreach(field SUMMARY WINDOW CLEAR CLOSE TAB_ORDER OTHER)
+    set(MAN_${field} "${ARG_MAN_${field}}")
+  endforeach()
+  set(man_page ${CMAKE_CURRENT_BINARY_DIR}/${program}.1)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/calculator.1.in ${man_page} @ONLY)
+  set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
+  add_custom_command(OUTPUT ${man_page}.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+                     COMMAND gzip -9nc ${man_page} > ${man_page}.gz
+                     COMMAND gzip -9nc ${changelog} > ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+                     DEPENDS ${man_page} ${changelog} VERBATIM)
+  add_custom_target(${program}_docs ALL DEPENDS ${man_page}.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+  install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${program})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${program} COMPONENT ${program})
+
   set_property(GLOBAL APPEND PROPERTY CALC_PROGRAMS ${program})
 
   get_filename_component(painter ${ARG_PAINTER} NAME_WE)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
 
 #include <algorithm>

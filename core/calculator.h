@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's commands and its number rules. Standard library only: the
 // window layer converts its texts to UTF-8 and calls in here.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number reading, arithmetic and result text of the calculator core.
 #include "calculator.h"
 

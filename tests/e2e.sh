@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brivo calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: starts a calculator under Xvfb with openbox and uses it as a
 # person would, with xdotool; boxes are read back through the clipboard.
-#   tests/e2e.sh PROGRAM_BINARY nightpad|sunpad
+#   tests/e2e.sh PROGRAM_BINARY nightpad|sunpad [LOCALE_DIR]
+# LOCALE_DIR holds the locales the program runs in (as localedef makes them);
+# without it the machine's own are used.
 set -euo pipefail
 binary=$1
 program=$2
+locale_dir=${3:-}
+
+# The test's own environment, whatever the caller's: the tools read and
+# print UTF-8 (xprop escapes every other byte under the POSIX locale), each
+# program start names its locale, and no desktop setting of the caller's
+# (theme, scale, fonts, session bus) reaches the program.
+unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_MESSAGES LC_COLLATE LC_TIME LC_MONETARY
+unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI GTK_THEME
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+[ -z "$locale_dir" ] || export LOCPATH=$locale_dir
 
 # Layout in pixels (centres of controls) and what the program must show.
 case "$program" in
@@ -35,6 +50,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
 fail() { echo "FAIL ($program): $*" >&2; exit 1; }
 check() { # check WHAT EXPECTED ACTUAL

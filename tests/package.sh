@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brivo calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages, checks what they declare and install (desktop
-# entries, AppStream metainfo, icons), and unpacks them into a scratch root
-# where the end-to-end tests then run the installed programs.
+# entries, AppStream metainfo, icons, manual pages, copyright, changelog,
+# hardening) and what lintian says of them, and unpacks them into a scratch
+# root where the end-to-end tests then run the installed programs.
 #   tests/package.sh BUILD_DIR ROOT
 set -euo pipefail
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 build=$1
 root=$2
-version=1.00
+changelog="$(dirname "$0")/../packaging/changelog"
+version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$changelog")
+release_date=$(date -u -d "$(sed -n 's/^ -- .*>  //p' "$changelog" | head -n 1)" +%F)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 ok() { echo "ok - $*"; }
@@ -40,14 +47,41 @@ for program in nightpad sunpad; do
         grep -q "^$key=." "$desktop" || fail "$desktop lacks $key"
     done
     grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable"
-    grep -qF "<release version=\"$version\"" "$metainfo" || fail "release $version"
+    grep -qF "<release version=\"$version\" date=\"$release_date\"/>" "$metainfo" ||
+        fail "release $version of $release_date"
     for size in 16 24 32 48 64 128 256; do
         png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
         file "$png" | grep -q "PNG image data, $size x $size" || fail "$png is not a $size px PNG"
     done
     grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "no SVG icon"
     ok "$program icons, launcher fields and release"
+
+    man_page="$root/usr/share/man/man1/$program.1.gz"
+    [ -f "$man_page" ] || fail "$program: no manual page"
+    warnings=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$program manual page: $warnings"
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYBOARD NUMBERS ENVIRONMENT FILES "EXIT STATUS"; do
+        MANWIDTH=80 man -l "$man_page" 2>/dev/null | grep -qx "$section" || fail "$program manual page lacks $section"
+    done
+    doc="$root/usr/share/doc/$program"
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
+        fail "$program: copyright is not machine-readable"
+    zcat "$doc/changelog.gz" | head -n 1 | grep -qF "($version)" || fail "$program: changelog is not at $version"
+    dpkg-deb -f "$deb" Recommends | grep -q qt6-wayland || fail "$program does not recommend qt6-wayland"
+    # bookworm's C start-up files carry no IBT/SHSTK mark, so the linker
+    # drops it from every program built there: control-flow protection
+    # cannot show, whatever the flags.
+    hardening-check --nocfprotection "$root/usr/bin/$program" || fail "$program: hardening"
+    ok "$program manual page, copyright, changelog and hardening"
 done
+
+# lintian warns that it should not run as root, and runs; any E: or W: fails.
+lintian_log="$build/lintian.log"
+lintian --fail-on error,warning "$build"/packages/*.deb >"$lintian_log" 2>&1 || {
+    cat "$lintian_log"
+    fail "lintian"
+}
+ok "lintian: no error or warning"
 dpkg-deb -f "$build/packages/nightpad_${version}_$(dpkg --print-architecture).deb" Recommends |
     grep -q fonts-urw-base35 || fail "nightpad does not recommend the font package of its substitutes"
 echo "packages built and unpacked into $root"

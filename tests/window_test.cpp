@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator windows in-process, on the offscreen platform. Every test
 // runs once per program: a program joins by adding its row to kSkins.
 #include "form1.h"

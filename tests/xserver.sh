@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Brivo calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests and the start-up benchmark.
 # start_xvfb WORK_DIR: starts Xvfb on a free display, exports DISPLAY and
 # sets xvfb_pid once the server answers. -noreset: an X server resets when

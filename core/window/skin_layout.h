@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A calculator window described as plain data, in the units of the window's
 // layout tables: twips for positions and sizes, RGB for colours, points for
 // fonts. The window converts them where it builds its controls.

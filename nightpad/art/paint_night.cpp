@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints nightpad's background picture: a moonlit night over dark hills and
 // a small town. Deterministic, so the committed JPEG can be made again:
 //   cmake --build build --target paint_night && build/nightpad/paint_night nightpad/art/night.jpg

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints sunpad's background picture: a sunny summer day over green hills.
 // Deterministic, so the committed JPEG can be made again:
 //   cmake --build build --target paint_sun && build/sunpad/paint_sun sunpad/art/sun.jpg

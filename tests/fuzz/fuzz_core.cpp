@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as operand texts: reading never yields a non-finite value,
 // and a calculation either writes a result or fails leaving Text3 alone.
 #include "calculator.h"
