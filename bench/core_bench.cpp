@@ -53,17 +53,31 @@ void BM_ReferenceConversions(benchmark::State& state)
 }
 BENCHMARK(BM_ReferenceConversions);
 
-void BM_ReadOperand(benchmark::State& state)
+// An operand of `size` bytes: "0," and then `unit` over and over.
+std::string LongOperand(std::size_t size, std::string_view unit)
 {
     std::string text = "0,";
-    while (text.size() < static_cast<std::size_t>(state.range(0)))
-        text += "1234567890";
-    text.resize(static_cast<std::size_t>(state.range(0)));
+    while (text.size() < size)
+        text += unit;
+    text.resize(size);
+    return text;
+}
+
+void ReadLongOperand(benchmark::State& state, std::string_view unit)
+{
+    const std::string text = LongOperand(static_cast<std::size_t>(state.range(0)), unit);
     for (auto _ : state)
         benchmark::DoNotOptimize(calc::ReadOperand(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_ReadOperand)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20);
+
+// Plain digits, as pasted from another program.
+void BM_ReadOperand(benchmark::State& state) { ReadLongOperand(state, "1234567890"); }
+BENCHMARK(BM_ReadOperand)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20);
+
+// Digits in thin-space groups of three, which the reader looks through.
+void BM_ReadGroupedOperand(benchmark::State& state) { ReadLongOperand(state, "123\u2009"); }
+BENCHMARK(BM_ReadGroupedOperand)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20);
 
 } // namespace
 

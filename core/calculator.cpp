@@ -2,10 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
 
+#include "digit_zeros.h"
+
 #include <algorithm>
 #include <cfenv>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <utility>
 #include <system_error>
 
 namespace calc {
@@ -20,169 +27,361 @@ const char* ArithmeticError::what() const noexcept
     return "arithmetic error";
 }
 
+namespace {
+
+// The decimal marks a first one of which is read as the decimal point.
+constexpr char kComma = ',';
+constexpr std::string_view kArabicDecimalSeparator = "\xD9\xAB"; // U+066B
+
+} // namespace
+
 std::string NormalizeDecimalComma(std::string text)
 {
-    // A comma byte never occurs inside a multi-byte UTF-8 sequence.
-    if (const auto comma = std::ranges::find(text, ','); comma != text.end()) *comma = '.';
+    // Neither mark's bytes occur inside another UTF-8 sequence. A short
+    // text is searched for both in one pass; a long one by memchr.
+    constexpr std::size_t kShortText = 64;
+    std::size_t comma = std::string::npos;
+    std::size_t arabic = std::string::npos;
+    if (text.size() <= kShortText) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == kComma) {
+                comma = i;
+                break;
+            }
+            if (text[i] == kArabicDecimalSeparator[0] && i + 1 < text.size() &&
+                text[i + 1] == kArabicDecimalSeparator[1]) {
+                arabic = i;
+                break;
+            }
+        }
+    } else {
+        comma = text.find(kComma);
+        arabic = text.find(kArabicDecimalSeparator, 0);
+    }
+    if (comma < arabic)
+        text[comma] = '.';
+    else if (arabic != std::string::npos)
+        text.erase(arabic, kArabicDecimalSeparator.size() - 1)[arabic] = '.';
     return text;
 }
 
 namespace {
 
-// Digit-group separators that locales and other programs put into numbers.
-constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
-constexpr std::string_view kNarrowNoBreakSpace = "\xE2\x80\xAF";
+// What a character is to the number reader.
+enum class CharKind { Other, Blank, Digit, Point, Plus, Minus, GroupMark, Exponent };
 
-// Bytes of the blank that `rest` begins with, 0 when it begins with none.
-std::size_t BlankLength(std::string_view rest)
+struct NumberChar {
+    CharKind kind = CharKind::Other;
+    int digit = 0;           // for CharKind::Digit
+    std::size_t length = 0;  // bytes; 0 at the end of the text
+};
+
+// Blanks, looked through before and inside a number: digit-group spaces and
+// the invisible direction marks that locales put into numbers.
+constexpr char32_t kNoBreakSpace = 0x00A0;
+constexpr char32_t kArabicLetterMark = 0x061C;
+constexpr char32_t kFigureSpace = 0x2007;
+constexpr char32_t kPunctuationSpace = 0x2008;
+constexpr char32_t kThinSpace = 0x2009;
+constexpr char32_t kHairSpace = 0x200A;
+constexpr char32_t kLeftToRightMark = 0x200E;
+constexpr char32_t kRightToLeftMark = 0x200F;
+constexpr char32_t kNarrowNoBreakSpace = 0x202F;
+constexpr char32_t kMediumMathematicalSpace = 0x205F;
+// Signs other than ASCII '+' and '-'.
+constexpr char32_t kMinusSign = 0x2212;
+constexpr char32_t kSmallHyphenMinus = 0xFE63;
+constexpr char32_t kFullwidthHyphenMinus = 0xFF0D;
+constexpr char32_t kFullwidthPlusSign = 0xFF0B;
+// Group marks that count only between digits, before three more.
+constexpr char32_t kRightSingleQuotationMark = 0x2019;
+constexpr char32_t kModifierLetterApostrophe = 0x02BC;
+constexpr char32_t kArabicThousandsSeparator = 0x066C;
+constexpr char32_t kReversedComma = 0x2E41; // the group mark of the Adlam locales
+
+// One UTF-8 sequence at the start of `rest` (not empty). A malformed one is
+// one byte of U+FFFD: it ends a number like any other character.
+std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view rest)
 {
-    if (rest.empty()) return 0;
-    if (rest[0] == ' ' || rest[0] == '\t') return 1;
-    if (rest[0] != kNoBreakSpace[0] && rest[0] != kNarrowNoBreakSpace[0]) return 0;
-    if (rest.starts_with(kNoBreakSpace)) return kNoBreakSpace.size();
-    if (rest.starts_with(kNarrowNoBreakSpace)) return kNarrowNoBreakSpace.size();
-    return 0;
+    constexpr std::pair<char32_t, std::size_t> kMalformed{0xFFFD, 1};
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07u;
+    } else {
+        return kMalformed;
+    }
+    if (rest.size() < length) return kMalformed;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(rest[i]);
+        if ((byte & 0xC0u) != 0x80u) return kMalformed;
+        c = (c << 6) | (byte & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return kMalformed;
+    return {c, length};
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+} // namespace
 
-// Walks the characters of a number, looking through blanks.
+int DecimalDigitValue(char32_t c)
+{
+    const auto* const zeros = std::begin(unicode::kDigitZeros);
+    const auto* next = std::upper_bound(zeros, std::end(unicode::kDigitZeros), c);
+    if (next == zeros) return -1;
+    const char32_t offset = c - *(next - 1);
+    return offset < 10 ? static_cast<int>(offset) : -1;
+}
+
+namespace {
+
+NumberChar ClassifyNonAscii(std::string_view rest)
+{
+    const auto [c, length] = DecodeUtf8(rest);
+    switch (c) {
+    case kNoBreakSpace:
+    case kArabicLetterMark:
+    case kFigureSpace:
+    case kPunctuationSpace:
+    case kThinSpace:
+    case kHairSpace:
+    case kLeftToRightMark:
+    case kRightToLeftMark:
+    case kNarrowNoBreakSpace:
+    case kMediumMathematicalSpace: return {CharKind::Blank, 0, length};
+    case kMinusSign:
+    case kSmallHyphenMinus:
+    case kFullwidthHyphenMinus: return {CharKind::Minus, 0, length};
+    case kFullwidthPlusSign: return {CharKind::Plus, 0, length};
+    case kRightSingleQuotationMark:
+    case kModifierLetterApostrophe:
+    case kArabicThousandsSeparator:
+    case kReversedComma: return {CharKind::GroupMark, 0, length};
+    default: break;
+    }
+    if (const int digit = DecimalDigitValue(c); digit >= 0) return {CharKind::Digit, digit, length};
+    return {CharKind::Other, 0, length};
+}
+
+// The character at `at` (before `end`), ASCII decided inline: most numbers
+// are nothing else.
+inline NumberChar Classify(const char* at, const char* end)
+{
+    if (at == end) return {};
+    const char c = *at;
+    if (c >= '0' && c <= '9') return {CharKind::Digit, c - '0', 1};
+    switch (c) {
+    case ' ':
+    case '\t': return {CharKind::Blank, 0, 1};
+    case '.': return {CharKind::Point, 0, 1};
+    case '+': return {CharKind::Plus, 0, 1};
+    case '-': return {CharKind::Minus, 0, 1};
+    case '\'': return {CharKind::GroupMark, 0, 1};
+    case 'e':
+    case 'E': return {CharKind::Exponent, 0, 1};
+    default: break;
+    }
+    if (static_cast<unsigned char>(c) < 0x80) return {CharKind::Other, 0, 1};
+    return ClassifyNonAscii({at, static_cast<std::size_t>(end - at)});
+}
+
+// Walks a text character by character, looking through blanks.
 class NumberScanner {
 public:
-    struct Mark {
-        std::size_t pos = 0;
-        std::size_t end = 0;
-        std::size_t blanksInside = 0;
-    };
+    explicit NumberScanner(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
 
-    explicit NumberScanner(std::string_view text) : text_(text) {}
-
-    // The next character after any blanks, or '\0' at the end of the text.
-    char Peek()
+    // The next character after any blanks; its length is 0 at the end.
+    NumberChar Peek()
     {
-        while (const std::size_t n = BlankLength(text_.substr(at_.pos)))
-            at_.pos += n;
-        return at_.pos < text_.size() ? text_[at_.pos] : '\0';
+        for (;;) {
+            const NumberChar next = Classify(at_, end_);
+            if (next.kind != CharKind::Blank) return next;
+            at_ += next.length;
+        }
     }
-    // Takes the character Peek returned into the number.
-    void Advance()
-    {
-        at_.blanksInside += at_.pos - at_.end;
-        at_.end = ++at_.pos;
-    }
-    [[nodiscard]] Mark Save() const { return at_; }
-    void Rewind(const Mark& mark) { at_ = mark; }
+    void Take(const NumberChar& taken) { at_ += taken.length; }
+    [[nodiscard]] const char* Position() const { return at_; }
+    void Rewind(const char* position) { at_ = position; }
 
-    // Where the taken characters begin and end, and whether blanks lie between.
-    [[nodiscard]] std::size_t Start() const { return start_; }
-    [[nodiscard]] std::size_t End() const { return at_.end; }
-    [[nodiscard]] bool HasBlanksInside() const { return at_.blanksInside != 0; }
-
-    // Call first: blanks before the number are not inside it.
-    void SkipLeadingBlanks()
+    // Whether exactly three digits follow, then no further digit: what
+    // makes a group mark part of the number.
+    bool ThreeDigitsFollow()
     {
-        Peek();
-        start_ = at_.end = at_.pos;
+        const char* const saved = at_;
+        int digits = 0;
+        for (NumberChar next = Peek(); next.kind == CharKind::Digit && digits <= 3; next = Peek()) {
+            Take(next);
+            ++digits;
+        }
+        at_ = saved;
+        return digits == 3;
     }
 
 private:
-    std::string_view text_;
-    Mark at_;
-    std::size_t start_ = 0;
+    const char* at_;
+    const char* end_;
 };
 
-// The number's characters without blanks and '+', the form std::from_chars takes.
-std::string CompactNumber(std::string_view span)
+// Keeps a decimal exponent far outside the double range from overflowing.
+constexpr std::int64_t kExponentLimit = 1'000'000'000;
+
+// For a number std::from_chars found out of range ("-"? digits "." digits
+// ("e" "-"? digits)?): whether it is too large rather than too small, from
+// the decimal exponent of its first non-zero digit.
+bool IsTooLarge(std::string_view number)
 {
-    std::string number;
-    number.reserve(span.size());
-    for (std::size_t i = 0; i < span.size();) {
-        if (const std::size_t n = BlankLength(span.substr(i))) {
-            i += n;
+    std::size_t i = number.starts_with('-') ? 1 : 0;
+    std::int64_t magnitude = 0;
+    bool seenNonZero = false;
+    bool seenPoint = false;
+    for (; i < number.size() && number[i] != 'e'; ++i) {
+        if (number[i] == '.') {
+            seenPoint = true;
+        } else if (!seenNonZero) {
+            if (number[i] != '0') seenNonZero = true;
+            if (seenPoint) --magnitude;
+        } else if (!seenPoint) {
+            ++magnitude;
+        }
+    }
+    if (!seenNonZero) return false;
+    if (i < number.size()) {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (negative) ++i;
+        std::int64_t exponent = 0;
+        for (; i < number.size(); ++i)
+            exponent = std::min<std::int64_t>(exponent * 10 + (number[i] - '0'), kExponentLimit);
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude > 0;
+}
+
+// The number a text begins with, rewritten in the form std::from_chars
+// reads: ASCII digits, '-', '.', 'e'; empty when the text holds no number.
+// The characters of a compacted number. Never longer than the text it comes
+// from (each character it takes is written as at most as many bytes as it
+// has), so it is allocated once and appended to without checks.
+class CompactBuffer {
+public:
+    explicit CompactBuffer(std::size_t capacity) : bytes_(std::make_unique_for_overwrite<char[]>(capacity)) {}
+    CompactBuffer& operator+=(char c)
+    {
+        bytes_[size_++] = c;
+        return *this;
+    }
+    CompactBuffer& operator+=(std::string_view text)
+    {
+        for (const char c : text)
+            *this += c;
+        return *this;
+    }
+    [[nodiscard]] std::string_view View() const { return {bytes_.get(), size_}; }
+    void Clear() { size_ = 0; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
+
+CompactBuffer CompactNumber(std::string_view text)
+{
+    CompactBuffer number(text.size());
+    NumberScanner scan(text);
+    NumberChar next = scan.Peek();
+    if (next.kind == CharKind::Plus || next.kind == CharKind::Minus) {
+        if (next.kind == CharKind::Minus) number += '-';
+        scan.Take(next);
+        next = scan.Peek();
+    }
+
+    std::size_t integerDigits = 0;
+    std::size_t digits = 0;
+    bool seenPoint = false;
+    for (;; next = scan.Peek()) {
+        if (next.kind == CharKind::Digit) {
+            number += static_cast<char>('0' + next.digit);
+            ++digits;
+            if (!seenPoint) ++integerDigits;
+        } else if (next.kind == CharKind::Point && !seenPoint) {
+            number += '.';
+            seenPoint = true;
+        } else if (next.kind == CharKind::GroupMark && integerDigits > 0 && !seenPoint) {
+            scan.Take(next);
+            if (scan.ThreeDigitsFollow()) continue;
+            break; // the mark ends the number
         } else {
-            if (span[i] != '+') number += span[i];
-            ++i;
+            break;
+        }
+        scan.Take(next);
+    }
+    if (digits == 0) {
+        number.Clear();
+        return number;
+    }
+
+    // An exponent counts only when a digit follows the "E" and its sign.
+    if (next.kind == CharKind::Exponent) {
+        const char* const beforeExponent = scan.Position();
+        scan.Take(next);
+        next = scan.Peek();
+        const bool negative = next.kind == CharKind::Minus;
+        if (negative || next.kind == CharKind::Plus) {
+            scan.Take(next);
+            next = scan.Peek();
+        }
+        if (next.kind == CharKind::Digit) {
+            number += negative ? "e-" : "e";
+            for (; next.kind == CharKind::Digit; next = scan.Peek()) {
+                number += static_cast<char>('0' + next.digit);
+                scan.Take(next);
+            }
+        } else {
+            scan.Rewind(beforeExponent);
         }
     }
     return number;
 }
 
-// Keeps a decimal exponent far outside the double range from overflowing.
-constexpr std::int64_t kExponentLimit = 1'000'000'000;
+// Whether std::from_chars reads exactly what the rules read: a text that
+// starts with an ASCII digit or point (after a '-'), so that it can be
+// neither "inf" nor "nan" nor start with a blank or '+'.
+bool IsPlainStart(std::string_view text)
+{
+    const std::size_t first = text.starts_with('-') ? 1 : 0;
+    if (first >= text.size()) return false;
+    const char c = text[first];
+    return (c >= '0' && c <= '9') || c == '.';
+}
 
 } // namespace
 
 double LeadingNumber(std::string_view text)
 {
-    NumberScanner scan(text);
-    scan.SkipLeadingBlanks();
-    bool negative = false;
-    bool plusSign = false;
-
-    if (const char sign = scan.Peek(); sign == '+' || sign == '-') {
-        negative = sign == '-';
-        plusSign = !negative;
-        scan.Advance();
-    }
-
-    // Enough to tell, when the value is out of range, whether it was too
-    // large or too small: the decimal exponent of its first non-zero digit.
-    bool seenNonZero = false;
-    std::int64_t magnitude = 0;
-    std::size_t digits = 0;
-    bool seenPoint = false;
-    for (char c = scan.Peek(); IsDigit(c) || (c == '.' && !seenPoint); c = scan.Peek()) {
-        scan.Advance();
-        if (c == '.') {
-            seenPoint = true;
-            continue;
-        }
-        ++digits;
-        if (c != '0' && !seenNonZero) {
-            seenNonZero = true;
-            if (seenPoint) magnitude -= 1;
-        } else if (seenNonZero && !seenPoint) {
-            ++magnitude;
-        } else if (!seenNonZero && seenPoint) {
-            --magnitude;
-        }
-    }
-    if (digits == 0) return 0.0;
-
-    // An exponent counts only when a digit follows the "E" and its sign.
-    if (const char e = scan.Peek(); e == 'e' || e == 'E') {
-        const NumberScanner::Mark beforeExponent = scan.Save();
-        scan.Advance();
-        bool exponentNegative = false;
-        bool exponentPlus = false;
-        if (const char sign = scan.Peek(); sign == '+' || sign == '-') {
-            exponentNegative = sign == '-';
-            exponentPlus = !exponentNegative;
-            scan.Advance();
-        }
-        if (IsDigit(scan.Peek())) {
-            std::int64_t value = 0;
-            for (char c = scan.Peek(); IsDigit(c); c = scan.Peek()) {
-                scan.Advance();
-                value = std::min<std::int64_t>(value * 10 + (c - '0'), kExponentLimit);
-            }
-            magnitude += exponentNegative ? -value : value;
-            plusSign = plusSign || exponentPlus;
-        } else {
-            scan.Rewind(beforeExponent);
-        }
-    }
-
-    const std::string_view span = text.substr(scan.Start(), scan.End() - scan.Start());
-    std::string compacted;
-    const std::string_view number =
-        scan.HasBlanksInside() || plusSign ? (compacted = CompactNumber(span)) : span;
-
     double value = 0.0;
+    // Most texts are a plain number and nothing else: the library reads them
+    // whole, and only what it does not read whole goes through the scanner.
+    if (IsPlainStart(text)) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc{} && end == text.data() + text.size()) return value;
+    }
+
+    const CompactBuffer compacted = CompactNumber(text);
+    const std::string_view number = compacted.View();
+    if (number.empty()) return 0.0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range) {
-        if (seenNonZero && magnitude > 0) throw ArithmeticError(ArithmeticError::Overflow);
-        return negative ? -0.0 : 0.0;
+        if (IsTooLarge(number)) throw ArithmeticError(ArithmeticError::Overflow);
+        return number.starts_with('-') ? -0.0 : 0.0;
     }
     return value;
 }
@@ -193,21 +392,29 @@ double ApplyOperator(Operator op, double a, double b)
 {
     // Volatile operands and result keep the compiler from folding the
     // operation or moving it across the flag calls.
+    constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
     const volatile double x = a;
     const volatile double y = b;
     volatile double result = 0.0;
 
+    const auto operate = [&] {
+        switch (op) {
+        case Operator::Add: result = x + y; break;
+        case Operator::Subtract: result = x - y; break;
+        case Operator::Multiply: result = x * y; break;
+        case Operator::Divide: result = x / y; break;
+        }
+        return std::fetestexcept(kErrorFlags);
+    };
     // Clearing the flags costs far more than testing them (it rewrites the
-    // x87 environment too), so clear only what an earlier operation left set.
-    constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-    if (std::fetestexcept(kErrorFlags) != 0) std::feclearexcept(kErrorFlags);
-    switch (op) {
-    case Operator::Add: result = x + y; break;
-    case Operator::Subtract: result = x - y; break;
-    case Operator::Multiply: result = x * y; break;
-    case Operator::Divide: result = x / y; break;
+    // x87 environment too), so they are cleared only when a flag is found
+    // set, and the operation is then done again: the flag may be one that
+    // an earlier operation left.
+    int raised = operate();
+    if (raised != 0) {
+        std::feclearexcept(kErrorFlags);
+        raised = operate();
     }
-    const int raised = std::fetestexcept(kErrorFlags);
 
     if (raised & FE_INVALID) throw ArithmeticError(ArithmeticError::InvalidOperation);
     if (raised & FE_DIVBYZERO) throw ArithmeticError(ArithmeticError::DivisionByZero);
@@ -215,21 +422,68 @@ double ApplyOperator(Operator op, double a, double b)
     return result;
 }
 
+namespace {
+
+// At and above this magnitude a result's 15-digit rounding may lie beyond
+// the largest double (1.79769313486232E+308 does).
+constexpr double kFifteenDigitsMayOverflow = 1.797693134862315e308;
+
+// Writes x with the given significant digits, as %.*G does (with 'e').
+std::string_view GeneralDigits(double x, int precision, std::span<char, 32> buffer)
+{
+    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::general,
+                                    precision)
+                          .ptr;
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+bool ReadsBeyondTheRange(std::string_view digits, double& value)
+{
+    return std::from_chars(digits.data(), digits.data() + digits.size(), value).ec ==
+           std::errc::result_out_of_range;
+}
+
+// Whether x's 15-digit rounding lies beyond the largest double.
+bool FifteenDigitsOverflow(double x)
+{
+    if (std::fabs(x) < kFifteenDigitsMayOverflow) return false;
+    char buffer[32];
+    double value = 0;
+    return ReadsBeyondTheRange(GeneralDigits(x, 15, buffer), value);
+}
+
+} // namespace
+
 std::string ResultText(double x, std::string_view decimalSeparator)
 {
     if (x == 0.0) return "0"; // also negative zero
 
-    // %.15G: every decimal of up to 15 digits survives the trip through a double.
+    // %.15G: every decimal of up to 15 digits survives the trip through a
+    // double. Where 15 digits round past the largest double, 16 are written
+    // when they read back as a double that is written the same way again,
+    // else 17, which read back as x itself.
     char buffer[32];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15);
-    if (error != std::errc{}) return {};
+    std::string_view digits = GeneralDigits(x, 15, buffer);
+    if (FifteenDigitsOverflow(x)) {
+        digits = GeneralDigits(x, 16, buffer);
+        double readBack = 0;
+        if (ReadsBeyondTheRange(digits, readBack) || !FifteenDigitsOverflow(readBack))
+            digits = GeneralDigits(x, 17, buffer);
+    }
 
-    std::string text(buffer, end);
-    if (const auto e = std::ranges::find(text, 'e'); e != text.end()) *e = 'E';
-    if (const auto point = std::ranges::find(text, '.'); point != text.end())
-        text.replace(point, point + 1, decimalSeparator);
-    return text;
+    // Built in place and made a string once: this is half the command's cost.
+    char text[64];
+    if (decimalSeparator.size() > sizeof text - sizeof buffer) decimalSeparator = ".";
+    std::size_t length = 0;
+    for (const char c : digits) {
+        if (c == '.') {
+            decimalSeparator.copy(text + length, decimalSeparator.size());
+            length += decimalSeparator.size();
+        } else {
+            text[length++] = c == 'e' ? 'E' : c;
+        }
+    }
+    return {text, length};
 }
 
 void RunOperator(CalculatorTexts& view, Operator op, std::string_view decimalSeparator)

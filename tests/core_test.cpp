@@ -120,7 +120,6 @@ const ReadCase kLeadingNumberCases[] = {
      "1\xE2\x80\x83"
      "000",
      1},
-    {"fullwidth digits are no number", "\xEF\xBC\x91\xEF\xBC\x92", 0},
     {"inf is no number", "inf", 0},
     {"nan is no number", "nan", 0},
     {"hex is decimal zero then letter", "0x10", 0},
@@ -150,6 +149,104 @@ INSTANTIATE_TEST_SUITE_P(Table, LeadingNumberTest, testing::ValuesIn(kLeadingNum
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+// What other programs and locales write: signs, group spaces, direction
+// marks, group marks and the digits of other scripts.
+const ReadCase kUnicodeNumberCases[] = {
+    {"minus sign", "\u22125", -5},
+    {"small hyphen-minus", "\uFE635", -5},
+    {"fullwidth hyphen-minus", "\uFF0D5", -5},
+    {"fullwidth plus", "\uFF0B5", 5},
+    {"minus sign in exponent", "1.5E\u221202", 0.015},
+    {"minus sign twice", "\u2212\u22125", 0},
+    {"thin space groups", "1\u2009234.5", 1234.5},
+    {"figure space groups", "1\u2007234", 1234},
+    {"punctuation space groups", "1\u2008234", 1234},
+    {"hair space groups", "1\u200A234", 1234},
+    {"medium mathematical space groups", "1\u205F234", 1234},
+    {"left-to-right mark before minus", "\u200E\u22121.5", -1.5},
+    {"right-to-left mark before minus", "\u200F-1.5", -1.5},
+    {"arabic letter mark before minus", "\u061C-1.5", -1.5},
+    {"apostrophe groups", "1'234.5", 1234.5},
+    {"right single quotation mark groups", "1\u2019234.5", 1234.5},
+    {"modifier apostrophe groups", "1\u02BC234", 1234},
+    {"several group marks", "12\u2019345\u2019678.5", 12345678.5},
+    {"group mark before two digits ends", "5'10", 5},
+    {"group mark before two digits and end", "1'00", 1},
+    {"group mark before four digits ends", "1'0000", 1},
+    {"group mark first ends", "'1'", 0},
+    {"group mark after sign ends", "-'100", 0},
+    {"group mark in fraction ends", "1.234'567", 1.234},
+    {"second group mark short ends", "1'000'00", 1000},
+    {"two group marks together end", "1''000", 1},
+    {"group mark then exponent", "1'000e3", 1000000},
+    {"arabic group mark", "1\u066C234", 1234},
+    {"reversed comma groups", "1\u2E41234", 1234},
+    {"arabic-indic digits", "\u0661\u0662", 12},
+    {"persian digits", "\u06F1\u06F2", 12},
+    {"devanagari digits", "\u0967\u0968", 12},
+    {"bengali digits", "\u09E7\u09E8", 12},
+    {"thai digits", "\u0E51\u0E52", 12},
+    {"fullwidth digits", "\uFF11\uFF12", 12},
+    {"adlam digits", "\U0001E951\U0001E952", 12},
+    {"mathematical bold digits", "\U0001D7CF\U0001D7D0", 12},
+    {"mixed scripts", "1\u0662\u06F3\u096A", 1234},
+    {"other-script digits in exponent", "1e\u0662", 100},
+    {"other-script point and fraction", "\u0661.\u0665", 1.5},
+    {"superscript two is no digit", "\u00B2", 0},
+    {"roman numeral is no digit", "\u2160", 0},
+    {"qt's ar_EG text with a point", "\u061C-\u0661\u066C\u0662\u0663\u0664.\u0665", -1234.5},
+    {"malformed utf-8 ends", "12\xC3(", 12},
+    {"truncated utf-8 ends", "12\xE2\x88", 12},
+    {"overlong utf-8 ends", "1\xC0\xB0", 1},
+    {"encoded surrogate ends", "1\xED\xA0\x80", 1},
+};
+
+class UnicodeNumberTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(UnicodeNumberTest, ReadsTheNumberTheTextBeginsWith)
+{
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(calc::LeadingNumber(c.text), c.expected) << "text: '" << c.text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnicodeNumberTest, testing::ValuesIn(kUnicodeNumberCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+TEST(LeadingNumber, BeyondTheRangeWithoutAnExponentOverflows)
+{
+    const std::string hundreds = "1" + std::string(400, '0');
+    for (const std::string& text : {hundreds, hundreds + "e-10", "-" + hundreds, "1 000" + std::string(400, '0'),
+                                    "\u0661" + std::string(400, '0')}) {
+        try {
+            (void)calc::LeadingNumber(text);
+            ADD_FAILURE() << "no error for " << text.substr(0, 12) << "... (" << text.size() << " bytes)";
+        } catch (const ArithmeticError& e) {
+            EXPECT_EQ(e.kind(), ArithmeticError::Overflow);
+        }
+    }
+    // Far below the range, however it is written, reads as zero.
+    EXPECT_EQ(calc::LeadingNumber("0." + std::string(400, '0') + "1"), 0.0);
+    EXPECT_EQ(calc::LeadingNumber(hundreds + "e-800"), 0.0);
+}
+
+TEST(DecimalDigitValue, KnowsEveryScriptsDigits)
+{
+    EXPECT_EQ(calc::DecimalDigitValue(U'7'), 7);
+    EXPECT_EQ(calc::DecimalDigitValue(U'\u0669'), 9);
+    EXPECT_EQ(calc::DecimalDigitValue(U'\u06F0'), 0);
+    EXPECT_EQ(calc::DecimalDigitValue(U'\U0001FBF9'), 9); // segmented digit nine, the last run
+    EXPECT_EQ(calc::DecimalDigitValue(U'/'), -1);
+    EXPECT_EQ(calc::DecimalDigitValue(U':'), -1);
+    EXPECT_EQ(calc::DecimalDigitValue(U'\u066A'), -1); // just after the Arabic-Indic nine
+    EXPECT_EQ(calc::DecimalDigitValue(U'\u00B9'), -1); // superscript one is not Nd
+    EXPECT_EQ(calc::DecimalDigitValue(0x10FFFF), -1);
+}
 
 TEST(LeadingNumber, TooSmallNegativeReadsNegativeZero)
 {
@@ -199,6 +296,7 @@ TEST(NormalizeDecimalComma, ReplacesOnlyTheFirstComma)
     const NormalizeCase cases[] = {
         {"", ""},           {"2,5", "2.5"}, {"2.5", "2.5"},
         {"1,2,3", "1.2,3"}, {",", "."},     {"\xD0\xB0\xD0\xB1,1", "\xD0\xB0\xD0\xB1.1"},
+        {"3\u066B75", "3.75"},  {"1\u066B2,3", "1.2,3"}, {"1,2\u066B3", "1.2\u066B3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(calc::NormalizeDecimalComma(c.text), c.expected) << c.text;
@@ -219,6 +317,15 @@ TEST(ReadOperand, AcceptsADecimalCommaOrPoint)
          "234,5",
          -1234.5},
         {"exponent", "1,5E+17", 1.5e17},
+        {"arabic decimal separator", "3\u066B75", 3.75},
+        {"arabic separator before comma", "1\u066B2,3", 1.2},
+        {"comma before arabic separator", "1,2\u066B3", 1.2},
+        {"arabic separator and exponent", "1\u066B5E+20", 1.5e20},
+        {"negative arabic exponent", "-2\u066B5E-07", -2.5e-7},
+        {"swiss grouping with comma", "1\u2019234,5", 1234.5},
+        {"thin space grouping with comma", "1\u2009234,5", 1234.5},
+        {"comma then point stays", "1.000,5", 1},
+        {"second comma stays an end", "1,2,3", 1.2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(calc::ReadOperand(c.text), c.expected) << c.name;
@@ -313,7 +420,9 @@ TEST(ResultText, WritesFifteenDigitsLikePercentG)
         {"negative small with comma", -2.5e-7, ",", "-2,5E-07"},
         {"rounding to 15 digits", 123456789012345678.0, ".", "1.23456789012346E+17"},
         {"subnormal", 1e-320, ".", "9.99988867182683E-321"},
-        {"largest double", kMax, ".", "1.79769313486232E+308"},
+        {"largest double needs 17 digits", kMax, ".", "1.7976931348623157E+308"},
+        {"negative largest", -kMax, ",", "-1,7976931348623157E+308"},
+        {"largest whose 15 digits read back", 1.79769313486231e308, ".", "1.79769313486231E+308"},
         {"separator of several bytes", 2.5, "\xD9\xAB",
          "2\xD9\xAB"
          "5"},
@@ -325,6 +434,15 @@ TEST(ResultText, WritesFifteenDigitsLikePercentG)
 // A result pasted back into an operand box gives the same text again.
 TEST(ResultText, ReadsBackToTheSameText)
 {
+    // The largest doubles, whose 15-digit rounding lies beyond the range.
+    for (double x = kMax; x > 1.7976931348623e308; x = std::nextafter(x, 0.0)) {
+        for (const double signed_x : {x, -x}) {
+            const std::string text = calc::ResultText(signed_x, ",");
+            ASSERT_EQ(calc::ResultText(calc::ReadOperand(text), ","), text) << signed_x;
+            const std::size_t digits = text.find('E') - (text.front() == '-' ? 2 : 1);
+            ASSERT_LE(digits, 17U) << text;
+        }
+    }
     std::mt19937_64 random(20261222);
     std::uniform_int_distribution<int> exponent(-330, 310);
     std::uniform_real_distribution<double> mantissa(-10, 10);
@@ -336,8 +454,8 @@ TEST(ResultText, ReadsBackToTheSameText)
         } else {
             x = mantissa(random) * std::pow(10.0, exponent(random));
         }
-        if (!std::isfinite(x) || std::fabs(x) > 1.797693134862315e308) continue;
-        for (const char* separator : {".", ","}) {
+        if (!std::isfinite(x)) continue;
+        for (const char* separator : {".", ",", "\u066B"}) {
             const std::string text = calc::ResultText(x, separator);
             ASSERT_EQ(calc::ResultText(calc::ReadOperand(text), separator), text)
                 << "x = " << x << " seed 20261222 case " << i;

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Brivo calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Arbitrary bytes as operand texts: reading never yields a non-finite value,
-// and a calculation either writes a result or fails leaving Text3 alone.
+// Arbitrary bytes as operand texts: reading never throws anything but
+// Overflow and never yields a non-finite value, a result written from what
+// was read reads back as itself, and a calculation either writes a result or
+// fails leaving Text3 alone.
 #include "calculator.h"
 
 #include <cmath>
@@ -21,10 +23,19 @@ public:
 
 void CheckRead(std::string_view text)
 {
+    double value = 0;
     try {
-        if (!std::isfinite(calc::ReadOperand(text))) __builtin_trap();
+        value = calc::ReadOperand(text);
     } catch (const calc::ArithmeticError& e) {
         if (e.kind() != calc::ArithmeticError::Overflow) __builtin_trap();
+        return;
+    } catch (...) {
+        __builtin_trap();
+    }
+    if (!std::isfinite(value)) __builtin_trap();
+    for (const char* separator : {".", ",", "\u066B"}) {
+        const std::string written = calc::ResultText(value, separator);
+        if (calc::ResultText(calc::ReadOperand(written), separator) != written) __builtin_trap();
     }
 }
 
