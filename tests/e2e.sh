@@ -3,13 +3,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: starts a calculator under Xvfb with openbox and uses it as a
 # person would, with xdotool; boxes are read back through the clipboard.
-#   tests/e2e.sh PROGRAM_BINARY nightpad|sunpad [LOCALE_DIR]
+#   tests/e2e.sh PROGRAM_BINARY nightpad|sunpad [LOCALE_DIR [OTHER_PROGRAM_BINARY]]
 # LOCALE_DIR holds the locales the program runs in (as localedef makes them);
-# without it the machine's own are used.
+# without it the machine's own are used. With the other program's binary, a
+# result is also carried from one program to the other.
 set -euo pipefail
 binary=$1
 program=$2
 locale_dir=${3:-}
+other_binary=${4:-}
 
 # The test's own environment, whatever the caller's: the tools read and
 # print UTF-8 (xprop escapes every other byte under the POSIX locale), each
@@ -22,23 +24,27 @@ export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 [ -z "$locale_dir" ] || export LOCPATH=$locale_dir
 
 # Layout in pixels (centres of controls) and what the program must show.
-case "$program" in
-nightpad)
-    caption="Калькулятор"; size="638x480"
-    declare -A at=([Text1]="84 24" [Text2]="260 24" [Text3]="488 24" [add]="32 88" [subtract]="32 136"
-                   [multiply]="32 184" [divide]="32 232" [clear]="568 396" [close]="568 452")
-    tab_after_result=(close clear add subtract multiply divide)
-    locales=("en_US.UTF-8 ." "de_DE.UTF-8 ,")
-    ;;
-sunpad)
-    caption="Калькулятор от Brivo"; size="299x221"
-    declare -A at=([Text1]="36 20" [Text2]="132 20" [Text3]="240 20" [add]="36 60" [subtract]="36 92"
-                   [multiply]="36 124" [divide]="36 156" [close]="252 204" [clear]="252 172")
-    tab_after_result=(add subtract multiply divide close clear)
-    locales=("en_US.UTF-8 ." "ru_RU.UTF-8 ,")
-    ;;
-*) echo "unknown program $program" >&2; exit 2 ;;
-esac
+use_layout() { # use_layout nightpad|sunpad
+    case "$1" in
+    nightpad)
+        caption="Калькулятор"; size="638x480"
+        at=([Text1]="84 24" [Text2]="260 24" [Text3]="488 24" [add]="32 88" [subtract]="32 136"
+            [multiply]="32 184" [divide]="32 232" [clear]="568 396" [close]="568 452")
+        tab_after_result=(close clear add subtract multiply divide)
+        locales=("en_US.UTF-8 ." "de_DE.UTF-8 ,")
+        ;;
+    sunpad)
+        caption="Калькулятор от Brivo"; size="299x221"
+        at=([Text1]="36 20" [Text2]="132 20" [Text3]="240 20" [add]="36 60" [subtract]="36 92"
+            [multiply]="36 124" [divide]="36 156" [close]="252 204" [clear]="252 172")
+        tab_after_result=(add subtract multiply divide close clear)
+        locales=("en_US.UTF-8 ." "ru_RU.UTF-8 ,")
+        ;;
+    *) echo "unknown program $1" >&2; exit 2 ;;
+    esac
+}
+declare -A at
+use_layout "$program"
 
 work=$(mktemp -d)
 pids=()
@@ -186,5 +192,37 @@ stopped_with 0 "a click on the Close button"
 start "${locales[0]% *}"
 wmctrl -i -c "$window"
 stopped_with 0 "closing the frame"
+
+# An Arabic result (decimal mark U+066B) pasted back reads as itself, and
+# pasted into the other program in an English locale reads as its value.
+start ar_EG.UTF-8
+type_text "1,5"
+keys Tab
+type_text "2,25"
+click add
+arabic_result=$(read_box Text3)
+check "1,5 + 2,25 under ar_EG.UTF-8" "3٫75" "$arabic_result"
+click Text1
+keys ctrl+a ctrl+v
+set_box Text2 "0"
+click add
+check "the Arabic result pasted into Text1, plus 0" "$arabic_result" "$(read_box Text3)"
+click close
+stopped_with 0 "a click on the Close button"
+
+if [ -n "$other_binary" ]; then
+    case "$program" in nightpad) other=sunpad ;; *) other=nightpad ;; esac
+    use_layout "$other"
+    binary=$other_binary program=$other
+    printf '%s' "$arabic_result" | xclip -i -selection clipboard
+    start en_US.UTF-8
+    click Text1
+    keys ctrl+a ctrl+v
+    set_box Text2 "0"
+    click add
+    check "the Arabic result pasted into $other under en_US.UTF-8, plus 0" "3.75" "$(read_box Text3)"
+    click close
+    stopped_with 0 "a click on the Close button"
+fi
 
 echo "$program: end-to-end checks passed"
