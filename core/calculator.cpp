@@ -33,9 +33,9 @@ namespace {
 constexpr char kComma = ',';
 constexpr std::string_view kArabicDecimalSeparator = "\xD9\xAB"; // U+066B
 
-} // namespace
-
-std::string NormalizeDecimalComma(std::string text)
+// Turns the first decimal mark of `text` into a dot, in place, so that the
+// commands need not move their texts around.
+void NormalizeDecimalCommaInPlace(std::string& text)
 {
     // Neither mark's bytes occur inside another UTF-8 sequence. A short
     // text is searched for both in one pass; a long one by memchr.
@@ -62,6 +62,13 @@ std::string NormalizeDecimalComma(std::string text)
         text[comma] = '.';
     else if (arabic != std::string::npos)
         text.erase(arabic, kArabicDecimalSeparator.size() - 1)[arabic] = '.';
+}
+
+} // namespace
+
+std::string NormalizeDecimalComma(std::string text)
+{
+    NormalizeDecimalCommaInPlace(text);
     return text;
 }
 
@@ -386,35 +393,39 @@ double LeadingNumber(std::string_view text)
     return value;
 }
 
-double ReadOperand(std::string_view text) { return LeadingNumber(NormalizeDecimalComma(std::string(text))); }
+double ReadOperand(std::string_view text)
+{
+    std::string normalized(text);
+    NormalizeDecimalCommaInPlace(normalized);
+    return LeadingNumber(normalized);
+}
 
 double ApplyOperator(Operator op, double a, double b)
 {
-    // Volatile operands and result keep the compiler from folding the
-    // operation or moving it across the flag calls.
+    const auto operate = [op](double x, double y) {
+        switch (op) {
+        case Operator::Add: return x + y;
+        case Operator::Subtract: return x - y;
+        case Operator::Multiply: return x * y;
+        case Operator::Divide: return x / y;
+        }
+        return 0.0;
+    };
+    // Of finite operands, invalid operation gives NaN and division by zero
+    // and overflow give an infinity (the program keeps the default rounding
+    // to nearest): a finite result raised none of them, and the flags
+    // (costly to read, costlier to clear) are not consulted.
+    if (const double result = operate(a, b); std::isfinite(result)) return result;
+
+    // The flags say which it was. They are cleared first, as an earlier
+    // operation may have left one set; volatile operands and result keep the
+    // compiler from folding the operation or moving it across the flag calls.
     constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
     const volatile double x = a;
     const volatile double y = b;
-    volatile double result = 0.0;
-
-    const auto operate = [&] {
-        switch (op) {
-        case Operator::Add: result = x + y; break;
-        case Operator::Subtract: result = x - y; break;
-        case Operator::Multiply: result = x * y; break;
-        case Operator::Divide: result = x / y; break;
-        }
-        return std::fetestexcept(kErrorFlags);
-    };
-    // Clearing the flags costs far more than testing them (it rewrites the
-    // x87 environment too), so they are cleared only when a flag is found
-    // set, and the operation is then done again: the flag may be one that
-    // an earlier operation left.
-    int raised = operate();
-    if (raised != 0) {
-        std::feclearexcept(kErrorFlags);
-        raised = operate();
-    }
+    std::feclearexcept(kErrorFlags);
+    const volatile double result = operate(x, y);
+    const int raised = std::fetestexcept(kErrorFlags);
 
     if (raised & FE_INVALID) throw ArithmeticError(ArithmeticError::InvalidOperation);
     if (raised & FE_DIVBYZERO) throw ArithmeticError(ArithmeticError::DivisionByZero);
@@ -488,8 +499,10 @@ std::string ResultText(double x, std::string_view decimalSeparator)
 
 void RunOperator(CalculatorTexts& view, Operator op, std::string_view decimalSeparator)
 {
-    const std::string first = NormalizeDecimalComma(view.Read(Box::Text1));
-    const std::string second = NormalizeDecimalComma(view.Read(Box::Text2));
+    std::string first = view.Read(Box::Text1);
+    std::string second = view.Read(Box::Text2);
+    NormalizeDecimalCommaInPlace(first);
+    NormalizeDecimalCommaInPlace(second);
     const double a = LeadingNumber(first);
     const double b = LeadingNumber(second);
     view.Replace(Box::Text3, ResultText(ApplyOperator(op, a, b), decimalSeparator));
