@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Brivo calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shared part of the programs that paint the committed background
-// pictures: arguments, the image, and writing the JPEG.
+// pictures: arguments, the image, and writing the JPEG. With a SCALE, the
+// same picture is painted SCALE times as large, for high-density screens.
 #pragma once
 
 #include <QGuiApplication>
@@ -9,18 +10,21 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <cstdlib>
 
 inline int PaintPicture(int argc, char** argv, QSize size, void (*paint)(QPainter&, QSize))
 {
     qputenv("QT_QPA_PLATFORM", "offscreen"); // paints into a file, needs no display
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.jpg\n", argv[0]);
+    const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
+    if ((argc != 2 && argc != 3) || scale < 1) {
+        std::fprintf(stderr, "usage: %s OUTPUT.jpg [SCALE]\n", argv[0]);
         return 2;
     }
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size * scale, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     paint(painter, size);
     painter.end();
     if (!image.save(QString::fromLocal8Bit(argv[1]), "JPEG", 85)) {

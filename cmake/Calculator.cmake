@@ -7,7 +7,7 @@ include(GNUInstallDirs)
 #                MAN_SUMMARY "..." MAN_WINDOW "..." MAN_CLEAR "..." MAN_CLOSE "..."
 #                MAN_TAB_ORDER "..." MAN_OTHER other-program)
 # One calculator program from the directory it is called in: its skin table
-# (skin.cpp) with the picture and icon compiled in as resources under
+# (skin.cpp) with the pictures and icons compiled in as resources under
 # :/PROGRAM/, its main, the program that paints the picture (built on request
 # only), and what installs it as a desktop application: ID.desktop,
 # ID.metainfo.xml.in and icons/ (icon.svg, icon-N.png), its manual page
@@ -20,8 +20,11 @@ function(add_calculator program)
   add_library(${program}_skin STATIC skin.cpp)
   target_include_directories(${program}_skin PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${program}_skin PUBLIC calc_window)
+  # The picture also at twice its size (PICTURE with "@2x" before ".jpg"),
+  # and the icon in the sizes a window icon is drawn at up to scale 4.
+  string(REPLACE ".jpg" "@2x.jpg" picture_2x ${ARG_PICTURE})
   qt_add_resources(${program}_skin ${program}_assets PREFIX /${program} BASE .
-                   FILES ${ARG_PICTURE} icons/icon-64.png)
+                   FILES ${ARG_PICTURE} ${picture_2x} icons/icon-64.png icons/icon-128.png icons/icon-256.png)
 
   add_executable(${program} main.cpp)
   target_link_libraries(${program} PRIVATE ${program}_skin)

@@ -20,7 +20,7 @@ const calc::SkinLayout& Skin()
         .caption = "Калькулятор",
         .clientWidth = 9570,
         .clientHeight = 7200,
-        .picture = {"Image1", ":/nightpad/art/night.jpg", 640, 480, "Night sky"},
+        .picture = {"Image1", ":/nightpad/art/night.jpg", ":/nightpad/art/night@2x.jpg", 640, 480, "Night sky"},
         // clang-format off
         .controls = {
             // name       role                 caption       left  top   width height back  font    tab  accessible name
@@ -42,7 +42,7 @@ const calc::SkinLayout& Skin()
                 .invalidOperation = "Arithmetic error: 0 divided by 0 has no defined result.",
             },
         .desktopFileName = "org.brivo.nightpad",
-        .icon = ":/nightpad/icons/icon-64.png",
+        .icons = {{64, ":/nightpad/icons/icon-64.png"}, {128, ":/nightpad/icons/icon-128.png"}, {256, ":/nightpad/icons/icon-256.png"}},
     };
     return skin;
 }

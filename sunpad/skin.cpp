@@ -15,7 +15,7 @@ const calc::SkinLayout& Skin()
         .caption = "Калькулятор от Brivo",
         .clientWidth = 4485,
         .clientHeight = 3315,
-        .picture = {"Image1", ":/sunpad/art/sun.jpg", 300, 225, "Солнечный день"},
+        .picture = {"Image1", ":/sunpad/art/sun.jpg", ":/sunpad/art/sun@2x.jpg", 300, 225, "Солнечный день"},
         // clang-format off
         .controls = {
             // name       role                 caption     left  top   width height back  font         tab  accessible name
@@ -38,7 +38,7 @@ const calc::SkinLayout& Skin()
                     "Арифметическая ошибка: у 0, делённого на 0, нет определённого результата.",
             },
         .desktopFileName = "org.brivo.sunpad",
-        .icon = ":/sunpad/icons/icon-64.png",
+        .icons = {{64, ":/sunpad/icons/icon-64.png"}, {128, ":/sunpad/icons/icon-128.png"}, {256, ":/sunpad/icons/icon-256.png"}},
     };
     return skin;
 }

@@ -14,14 +14,21 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 #include <climits>
+#include <cmath>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -127,6 +134,18 @@ const std::vector<ExpectedSkin> kSkins = {
 };
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
+
+// WCAG 2's contrast ratio, computed here independently of the program.
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 template <typename T> T* Child(QWidget& window, const char* name)
 {
@@ -238,7 +257,10 @@ private Q_SLOTS:
                 QVERIFY(!box->isReadOnly());
                 QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
             } else if (auto* image = qobject_cast<QLabel*>(widget)) {
-                QCOMPARE(image->pixmap().size(), expected.picture);
+                // Twice as many pixels on a screen of scale above 1, in the same place.
+                const qreal density = window.devicePixelRatioF() > 1.0 ? 2.0 : 1.0;
+                QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(expected.picture));
+                QCOMPARE(image->pixmap().size(), expected.picture * density);
                 QCOMPARE(image->focusPolicy(), Qt::NoFocus);
             }
         }
@@ -439,14 +461,20 @@ private Q_SLOTS:
                                      : QPointF(r.right() - 5.5, r.center().y());
             QCOMPARE(pixel(face), expected.back);
         }
-        if (scale == 1.0) {
-            const QImage picture(Q(expected.skin().picture.resource.data()));
-            QCOMPARE(picture.size(), expected.picture);
+        // At scales 1 and 2 each device pixel is one of the picture's: the
+        // 1x picture's, or the 2x one's (not an upscale of the 1x).
+        if (scale == 1.0 || scale == 2.0) {
+            const calc::PictureLayout& layout = expected.skin().picture;
+            const QImage picture(Q((scale == 1.0 ? layout.resource : layout.resource2x).data()));
+            QCOMPARE(picture.size(), expected.picture * scale);
             int compared = 0;
             for (int y = 2; y < expected.client.height(); y += 37)
                 for (int x = 2; x < expected.client.width(); x += 41) {
                     if (covered.intersects(QRect(x - 3, y - 3, 7, 7))) continue;
-                    QCOMPARE(shot.pixel(x, y), picture.pixel(x, y));
+                    for (const QPoint offset : {QPoint(0, 0), QPoint(1, 1)}) {
+                        const QPoint device = QPoint(x, y) * scale + offset;
+                        QCOMPARE(shot.pixel(device), picture.pixel(device));
+                    }
                     ++compared;
                 }
             QVERIFY(compared > 10);
@@ -464,13 +492,72 @@ private Q_SLOTS:
     }
 
     // A clipped caption reaches the edge of the face: the strips just inside
-    // the bevel must hold nothing but the back colour.
-    void captionsFitTheirButtons_data() { AddSkinRows(); }
+    // the bevel must hold nothing but the back colour, whatever size the
+    // desktop's default font has (0: as the platform has it). A box's text
+    // is not cut at the top or bottom.
+    void captionsFitTheirButtons_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<int>("points");
+        for (std::size_t i = 0; i < kSkins.size(); ++i)
+            for (const int points : {0, 9, 13, 14, 16, 20})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 pt").arg(Q(kSkins[i].program)).arg(points)))
+                    << static_cast<int>(i) << points;
+    }
     void captionsFitTheirButtons()
     {
         const ExpectedSkin& expected = CurrentSkin();
+        QFETCH(int, points);
+        const QFont original = QApplication::font();
+        if (points > 0) {
+            QFont font = original;
+            font.setPointSize(points);
+            QApplication::setFont(font);
+        }
+        const auto restore = qScopeGuard([&original] { QApplication::setFont(original); });
         calc::Form1 window(expected.skin());
         ShowAndActivate(window);
+        for (const char* name : {"Text1", "Text2", "Text3"}) {
+            QLineEdit* box = Box(window, name);
+            QVERIFY2(box->font().pointSizeF() >= 6.0, name);
+            // Tall and deep glyphs: the rows of ink the box draws (what
+            // differs from the empty box) against those the same text has
+            // drawn on an image of its own, where nothing cuts it.
+            const QString tall = QStringLiteral("ÉÅ|gjy");
+            box->clear();
+            const QImage empty = box->grab().toImage();
+            box->setText(tall);
+            const QImage shown = box->grab().toImage();
+            const qreal scale = shown.devicePixelRatio();
+            const auto inkRows = [](const QImage& image, const QImage& background) {
+                int first = image.height();
+                int last = -1;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (image.pixel(x, y) != background.pixel(x, y)) {
+                            first = std::min(first, y);
+                            last = std::max(last, y);
+                        }
+                return last - first + 1;
+            };
+            const QFontMetricsF metrics(box->font());
+            QImage free((QSizeF(metrics.horizontalAdvance(tall) + 8, metrics.height() * 2) * scale).toSize(),
+                        QImage::Format_RGB32);
+            free.setDevicePixelRatio(scale);
+            free.fill(Qt::white);
+            QImage blank = free;
+            {
+                QPainter painter(&free);
+                painter.setFont(box->font());
+                painter.setPen(Qt::black);
+                painter.drawText(QPointF(4, metrics.height()), tall);
+            }
+            QVERIFY2(inkRows(shown, empty) >= inkRows(free, blank) - 1,
+                     qPrintable(QStringLiteral("%1: %2 rows of ink, %3 uncut")
+                                    .arg(Q(name))
+                                    .arg(inkRows(shown, empty))
+                                    .arg(inkRows(free, blank))));
+        }
         const QImage shot = window.grab().toImage();
         const qreal scale = shot.devicePixelRatio();
         const auto pixel = [&](qreal x, qreal y) {
@@ -479,9 +566,10 @@ private Q_SLOTS:
         for (const ExpectedControl& control : expected.controls) {
             if (QByteArray(control.kind) != "QPushButton") continue;
             const QRectF r = control.geometry;
-            const QFontMetricsF metrics(Child<QWidget>(window, control.name)->font());
+            const QFont font = Child<QWidget>(window, control.name)->font();
+            QVERIFY2(font.pointSizeF() >= 6.0, control.name);
+            const QFontMetricsF metrics(font);
             QVERIFY2(metrics.horizontalAdvance(Q(control.caption)) <= r.width() - 6, control.name);
-            QVERIFY2(metrics.height() <= r.height() - 4, control.name);
             for (qreal y = r.top() + 2.5; y < r.bottom() - 2; y += 0.5) {
                 QVERIFY2(pixel(r.left() + 2.5, y) == expected.back, control.name);
                 QVERIFY2(pixel(r.right() - 2.5, y) == expected.back, control.name);
@@ -491,6 +579,152 @@ private Q_SLOTS:
                 QVERIFY2(pixel(x, r.bottom() - 2.5) == expected.back, control.name);
             }
         }
+    }
+
+    // The bevel lies on a button's outermost device pixels at any scale:
+    // light at the top and left, dark at the bottom and right.
+    void bevelOnTheEdgePixels_data() { AddSkinRows(); }
+    void bevelOnTheEdgePixels()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        const QImage shot = window.grab().toImage();
+        const qreal scale = shot.devicePixelRatio();
+        const QColor light = expected.back.lighter(150);
+        const QColor dark = expected.back.darker(200);
+        for (const ExpectedControl& control : expected.controls) {
+            if (QByteArray(control.kind) != "QPushButton") continue;
+            // The first and last device pixels wholly inside the button.
+            const QRectF r = control.geometry;
+            const int left = static_cast<int>(std::ceil(r.left() * scale));
+            const int top = static_cast<int>(std::ceil(r.top() * scale));
+            const int right = static_cast<int>(std::floor((r.left() + r.width()) * scale)) - 1;
+            const int bottom = static_cast<int>(std::floor((r.top() + r.height()) * scale)) - 1;
+            const int middleX = (left + right) / 2;
+            const int middleY = (top + bottom) / 2;
+            QCOMPARE(QColor(shot.pixel(middleX, top)).name(), light.name());
+            QCOMPARE(QColor(shot.pixel(left, middleY)).name(), light.name());
+            QCOMPARE(QColor(shot.pixel(middleX, bottom)).name(), dark.name());
+            QCOMPARE(QColor(shot.pixel(right, middleY)).name(), dark.name());
+        }
+    }
+
+    // A result longer than its box shows its start (the sign and first
+    // digits), compared with the same box showing only those characters.
+    void longResultShowsItsStart_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("result");
+        const int sunpad = 1;
+        const int nightpad = 0;
+        QTest::newRow("sunpad 1 : 3") << sunpad << "1" << "3" << "0,333333333333333";
+        QTest::newRow("sunpad -2 : 3") << sunpad << "-2" << "3" << "-0,666666666666667";
+        QTest::newRow("sunpad 100 : 3") << sunpad << "100" << "3" << "33,3333333333333";
+        QTest::newRow("sunpad -1 : 3e-300") << sunpad << "-1" << "3e-300" << "-3,33333333333333E+299";
+        // nightpad's longest result fits its box: it must show as it is.
+        QTest::newRow("nightpad -1,79...E+308 : 1")
+            << nightpad << "-1,7976931348623157e308" << "1" << "-1,7976931348623157E+308";
+    }
+    void longResultShowsItsStart()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, result);
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        QLineEdit* box = Box(window, "Text3");
+        if (expected.program == std::string_view("sunpad"))
+            QVERIFY2(QFontMetricsF(box->font()).horizontalAdvance(result) > box->width(), "the result fits");
+
+        Box(window, "Text1")->setText(first);
+        Box(window, "Text2")->setText(second);
+        QTest::mouseClick(Child<QPushButton>(window, expected.buttons.at(Role::Divide)), Qt::LeftButton);
+        QCOMPARE(box->text(), result);
+        const QImage shown = box->grab().toImage();
+
+        // The first character, up to where the third one could reach.
+        box->setText(result.left(3));
+        const QImage reference = box->grab().toImage();
+        const qreal scale = shown.devicePixelRatio();
+        const int startWidth =
+            static_cast<int>((QFontMetricsF(box->font()).horizontalAdvance(result.left(1)) + 4) * scale);
+        const QRect startArea(0, 0, startWidth, shown.height());
+        QCOMPARE(shown.copy(startArea), reference.copy(startArea));
+
+        // The user still moves the cursor and scrolls as usual.
+        box->setText(result);
+        box->setFocus();
+        box->end(false);
+        QCOMPARE(box->cursorPosition(), result.size());
+    }
+
+    // Text stays legible on any palette, measured from what is drawn: the
+    // caption or text pixel that contrasts most with the face is black or
+    // white where the platform's colour would be illegible, and the
+    // platform's colour elsewhere.
+    void textLegibleOnEveryPalette_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<QString>("paletteName");
+        for (std::size_t i = 0; i < kSkins.size(); ++i)
+            for (const char* name : {"default", "dark", "high contrast"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(Q(kSkins[i].program), Q(name))))
+                    << static_cast<int>(i) << Q(name);
+    }
+    void textLegibleOnEveryPalette()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        QFETCH(QString, paletteName);
+        const QPalette original = QApplication::palette();
+        QPalette platform = original;
+        if (paletteName != QStringLiteral("default")) {
+            const bool dark = paletteName == QStringLiteral("dark");
+            const QColor back = dark ? QColor(0x35, 0x35, 0x35) : QColor(Qt::black);
+            const QColor text = dark ? QColor(0xdd, 0xdd, 0xdd) : QColor(Qt::white);
+            for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                platform.setColor(role, back);
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                platform.setColor(role, text);
+            platform.setColor(QPalette::Highlight, dark ? QColor(0x2a, 0x82, 0xda) : QColor(Qt::cyan));
+            platform.setColor(QPalette::HighlightedText, Qt::black);
+        }
+        const QColor platformText = platform.color(QPalette::Active, QPalette::Text);
+
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        // Changed while the program runs, as a desktop's theme switch does.
+        QApplication::setPalette(platform);
+        QCoreApplication::processEvents();
+        for (const char* name : {"Text1", "Text2", "Text3"})
+            Box(window, name)->setText(QStringLiteral("-1234,5"));
+        window.setFocus(); // no caret in the boxes
+
+        const double platformContrast = ContrastRatio(platformText, expected.back);
+        const QColor wanted = platformContrast >= 2.0 ? platformText
+                              : ContrastRatio(Qt::black, expected.back) >= ContrastRatio(Qt::white, expected.back)
+                                  ? QColor(Qt::black)
+                                  : QColor(Qt::white);
+        for (const ExpectedControl& control : expected.controls) {
+            if (QByteArray(control.kind) == "QLabel") continue;
+            const QImage shot = Child<QWidget>(window, control.name)->grab().toImage();
+            QColor strongest = expected.back;
+            // Inside the frame and bevel, where the text is.
+            for (int y = shot.height() / 5; y < shot.height() * 4 / 5; ++y)
+                for (int x = shot.width() / 10; x < shot.width() * 9 / 10; ++x)
+                    if (ContrastRatio(shot.pixel(x, y), expected.back) > ContrastRatio(strongest, expected.back))
+                        strongest = shot.pixel(x, y);
+            // Antialiased strokes may be lighter than the ink, but are
+            // nearer to it than to the face.
+            QVERIFY2(ContrastRatio(strongest, expected.back) >= 2.0, control.name);
+            QVERIFY2(ContrastRatio(strongest, wanted) < ContrastRatio(strongest, expected.back),
+                     qPrintable(QStringLiteral("%1: %2 drawn, %3 wanted")
+                                    .arg(Q(control.name), strongest.name(), wanted.name())));
+        }
+        QApplication::setPalette(original);
     }
 
     // A user tabbing must see which button has the focus.

@@ -12,9 +12,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -75,39 +79,206 @@ std::size_t BoxIndex(Role role)
     return static_cast<std::size_t>(role) - static_cast<std::size_t>(Role::FirstOperand);
 }
 
-// A push button whose whole face is its back colour, with a bevel and a
-// focus frame; the caption keeps the platform's text colour.
-class SkinButton final : public QPushButton {
+// WCAG 2's relative luminance of an sRGB colour, and the contrast ratio
+// of two colours (1 to 21).
+double RelativeLuminance(const QColor& colour)
+{
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double first = RelativeLuminance(a);
+    const double second = RelativeLuminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// Below this contrast against the skin's back colour the platform's text
+// colour is replaced.
+constexpr double kLegibleContrast = 2.0;
+
+// The palette roles a control of the skin sets: its back colour, and, only
+// where the platform's text colour (`textRole` of `platform`) would be
+// illegible on it, black or white text, caret and selection, whichever
+// contrasts more with the back colour. Decided for each colour group.
+QPalette SkinPalette(const QPalette& platform, QPalette::ColorRole textRole, const QColor& back)
+{
+    QPalette own; // sets only the roles named below; the rest follow the platform
+    own.setColor(QPalette::Base, back);   // text boxes
+    own.setColor(QPalette::Button, back); // buttons
+    const QColor ink = ContrastRatio(Qt::black, back) >= ContrastRatio(Qt::white, back) ? QColor(Qt::black)
+                                                                                         : QColor(Qt::white);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (ContrastRatio(platform.color(group, textRole), back) >= kLegibleContrast) continue;
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::Highlight})
+            own.setColor(group, role, ink);
+        own.setColor(group, QPalette::HighlightedText, back);
+    }
+    return own;
+}
+
+// Points are lowered in these steps, down to the floor, until a text fits.
+constexpr double kFontStepPoints = 0.25;
+constexpr double kSmallestFontPoints = 6.0;
+
+// The font `wanted` at the largest size, at most its own, at which `fits`
+// holds; the floor size when none does.
+template <typename Fits> QFont LargestFitting(QFont wanted, Fits fits)
+{
+    for (double points = wanted.pointSizeF(); points > kSmallestFontPoints; points -= kFontStepPoints) {
+        wanted.setPointSizeF(points);
+        if (fits(QFontMetricsF(wanted))) return wanted;
+    }
+    wanted.setPointSizeF(std::min(wanted.pointSizeF(), kSmallestFontPoints));
+    return wanted;
+}
+
+// What makes a control the skin's: its back colour, with text legible on
+// it whatever the platform's palette, and its font (the skin's, or the
+// platform's default where the skin names none), made smaller where the
+// text would not fit. Both are worked out again when the platform's
+// palette or fonts change while the program runs.
+template <typename Control> class SkinControl : public Control {
 public:
-    using QPushButton::QPushButton;
+    SkinControl(const QColor& back, std::optional<QFont> skinFont, QWidget* parent)
+        : Control(parent), back_(back), skinFont_(std::move(skinFont))
+    {
+    }
+
+    // Once the control has its size, and again on every change of palette or font.
+    void ApplySkin()
+    {
+        applying_ = true;
+        ApplyPalette();
+        ApplyFont();
+        applying_ = false;
+    }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = Control::event(event);
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::FontChange:
+        case QEvent::ApplicationFontChange:
+        case QEvent::StyleChange:
+            if (!applying_) ApplySkin();
+            break;
+        default: break;
+        }
+        return handled;
+    }
+
+    // Whether text in this font fits the control.
+    [[nodiscard]] virtual bool Fits(const QFontMetricsF& metrics) const = 0;
+    [[nodiscard]] virtual QPalette::ColorRole TextRole() const = 0;
+
+private:
+    // The palette the control has from the platform and its parents,
+    // without the roles the skin sets.
+    [[nodiscard]] QPalette PlatformPalette() const
+    {
+        const QPalette natural = QApplication::palette(this);
+        const QWidget* parent = this->parentWidget();
+        return parent != nullptr ? parent->palette().resolve(natural) : natural;
+    }
+    void ApplyPalette() { this->setPalette(SkinPalette(PlatformPalette(), TextRole(), back_)); }
+
+    void ApplyFont()
+    {
+        const QFont wanted = skinFont_ ? *skinFont_ : QApplication::font(this);
+        if (Fits(QFontMetricsF(wanted))) {
+            // The platform's default is left unset, so that it is followed.
+            this->setFont(skinFont_ ? wanted : QFont());
+            return;
+        }
+        this->setFont(LargestFitting(wanted, [this](const QFontMetricsF& metrics) { return Fits(metrics); }));
+    }
+
+    QColor back_;
+    std::optional<QFont> skinFont_;
+    bool applying_ = false;
+};
+
+// A text box: a line edit of the skin's colours and font.
+class SkinTextBox final : public SkinControl<QLineEdit> {
+public:
+    using SkinControl::SkinControl;
+
+protected:
+    QPalette::ColorRole TextRole() const override { return QPalette::Text; }
+    // A line of text, as QLineEdit lays it out: inside the frame and its
+    // one-pixel vertical margin, else it is cut at the top and bottom.
+    bool Fits(const QFontMetricsF& metrics) const override
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        constexpr int kVerticalMargin = 1;
+        return metrics.height() <= contents.height() - 2 * kVerticalMargin;
+    }
+};
+
+// A push button whose whole face is its back colour, with a bevel on its
+// outermost pixels and a focus frame inside it.
+class SkinButton final : public SkinControl<QPushButton> {
+public:
+    using SkinControl::SkinControl;
+
+protected:
+    QPalette::ColorRole TextRole() const override { return QPalette::ButtonText; }
+
+    // The caption's ink, drawn centred, stays inside the focus frame.
+    bool Fits(const QFontMetricsF& metrics) const override
+    {
+        const QRectF inside = QRectF(rect()).adjusted(kInside, kInside, -kInside, -kInside);
+        const QRectF layout = metrics.boundingRect(QRectF(rect()), Qt::AlignCenter, text());
+        const QRectF ink = metrics.tightBoundingRect(text()).translated(layout.left(), layout.top() + metrics.ascent());
+        return inside.contains(ink);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         const QColor face = palette().color(QPalette::Button);
         const QColor light = face.lighter(150);
         const QColor dark = face.darker(200);
-        const QRect r = rect(); // right() and bottom() are the last pixels
         const bool sunken = isDown();
 
+        // Filled rather than stroked: at a fractional or double scale a
+        // stroked line lands a device pixel inside the edge.
         painter.fillRect(rect(), face);
-        painter.setPen(sunken ? dark : light);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(sunken ? light : dark);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
+        const QRectF r = rect(); // QRectF: right() and bottom() are the outer edges
+        const qreal line = 1.0;  // layout pixels
+        const QRectF top(r.left(), r.top(), r.width(), line);
+        const QRectF left(r.left(), r.top(), line, r.height());
+        const QRectF bottom(r.left(), r.bottom() - line, r.width(), line);
+        const QRectF right(r.right() - line, r.top(), line, r.height());
+        painter.fillRect(top, sunken ? dark : light);
+        painter.fillRect(left, sunken ? dark : light);
+        painter.fillRect(bottom, sunken ? light : dark);
+        painter.fillRect(right, sunken ? light : dark);
 
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.drawText(sunken ? rect().translated(1, 1) : rect(), Qt::AlignCenter, text());
-        // In the platform's highlight colour: a frame in the text colour is
-        // hard to see on a dark face.
+        // In the highlight colour: a frame in the text colour is hard to
+        // see on a dark face.
         if (hasFocus()) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            painter.drawRect(QRectF(rect()).adjusted(4, 4, -4, -4));
+            painter.drawRect(QRectF(rect()).adjusted(kFrameInset, kFrameInset, -kFrameInset, -kFrameInset));
         }
     }
+
+private:
+    // The focus frame's centre line, and the first pixel inside it (the
+    // frame's pen is two pixels wide).
+    static constexpr qreal kFrameInset = 4;
+    static constexpr qreal kInside = kFrameInset + 1;
 };
 
 // The operator of an operator button; none for the other buttons.
@@ -131,42 +302,48 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
     setWindowTitle(ToQString(skin.caption));
     setFixedSize(Pixels(skin.clientWidth), Pixels(skin.clientHeight));
 
-    // Made first, so that every control lies above it.
+    // Made first, so that every control lies above it. On a screen of scale
+    // above 1 the picture of twice the size is drawn in the same place.
     auto* image = new QLabel(this);
     image->setObjectName(ToQString(skin.picture.name));
     image->setAccessibleName(ToQString(skin.picture.accessibleName));
-    image->setPixmap(QPixmap(ToQString(skin.picture.resource)));
+    const bool highDensity = image->devicePixelRatioF() > 1.0;
+    QPixmap picture(ToQString(highDensity ? skin.picture.resource2x : skin.picture.resource), "JPEG");
+    if (highDensity) picture.setDevicePixelRatio(2.0);
+    image->setPixmap(picture);
     image->setGeometry(0, 0, skin.picture.widthPixels, skin.picture.heightPixels);
     image->setFocusPolicy(Qt::NoFocus);
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
     QSet<QString> installedFamilies;
     for (const ControlLayout& control : skin.controls) {
+        std::optional<QFont> font;
+        if (control.font != nullptr) {
+            if (installedFamilies.isEmpty()) installedFamilies = InstalledFamilies();
+            font = ToQFont(*control.font, installedFamilies);
+        }
+        const QColor back = ToQColor(control.back);
         QWidget* widget = nullptr;
         if (IsTextBox(control.role)) {
-            auto* box = new QLineEdit(this);
+            auto* box = new SkinTextBox(back, font, this);
             box->setMaxLength(std::numeric_limits<int>::max());
+            box->setGeometry(PixelRect(control));
+            box->ApplySkin();
             boxes_.at(BoxIndex(control.role)) = box;
             widget = box;
         } else {
-            auto* button = new SkinButton(ToQString(control.caption), this);
+            auto* button = new SkinButton(back, font, this);
+            button->setText(ToQString(control.caption));
             button->setAutoDefault(false);
             button->setDefault(false);
+            button->setGeometry(PixelRect(control));
+            button->ApplySkin();
             connect(button, &QPushButton::clicked, this, [this, role = control.role] { RunCommand(role); });
             widget = button;
         }
         widget->setObjectName(ToQString(control.name));
         widget->setAccessibleName(ToQString(control.accessibleName));
-        widget->setGeometry(PixelRect(control));
         widget->setFocusPolicy(Qt::StrongFocus);
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Base, ToQColor(control.back));   // text boxes
-        palette.setColor(QPalette::Button, ToQColor(control.back)); // buttons
-        widget->setPalette(palette);
-        if (control.font != nullptr) {
-            if (installedFamilies.isEmpty()) installedFamilies = InstalledFamilies();
-            widget->setFont(ToQFont(*control.font, installedFamilies));
-        }
         tabOrder.emplace_back(control.tabPosition, widget);
     }
 
@@ -183,7 +360,11 @@ std::string Form1::Read(Box box) const
 
 void Form1::Replace(Box box, std::string_view text)
 {
-    boxes_.at(static_cast<std::size_t>(box))->setText(ToQString(text));
+    // QLineEdit leaves the cursor at the end of a text set and scrolls
+    // there: a long result would show its end and hide its sign.
+    QLineEdit* const edit = boxes_.at(static_cast<std::size_t>(box));
+    edit->setText(ToQString(text));
+    edit->setCursorPosition(0);
 }
 
 void Form1::RunCommand(Role role)
@@ -219,9 +400,17 @@ void ConfigureApplication(const SkinLayout& skin)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(CALC_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(ToQString(skin.desktopFileName));
-    // With its size given, the icon file is read only when the icon is drawn.
+    // The icon files up to the first one as large as the icon is drawn on
+    // this screen (64 layout pixels), so that a high-density screen gets a
+    // sharp one and scale 1 reads only the 64-pixel file.
+    constexpr int kIconPixels = 64;
+    const int needed = static_cast<int>(std::ceil(kIconPixels * qGuiApp->devicePixelRatio()));
     QIcon icon;
-    icon.addFile(ToQString(skin.icon), QSize(64, 64));
+    for (const IconFile& file : skin.icons) {
+        if (file.pixels < kIconPixels) continue;
+        icon.addFile(ToQString(file.resource), QSize(file.pixels, file.pixels));
+        if (file.pixels >= needed) break;
+    }
     QGuiApplication::setWindowIcon(icon);
 }
 

@@ -48,7 +48,8 @@ struct ControlLayout {
 // The background picture, drawn at (0, 0) at its natural size beneath every control.
 struct PictureLayout {
     std::string_view name;
-    std::string_view resource; // a JPEG compiled into the program
+    std::string_view resource;   // a JPEG compiled into the program
+    std::string_view resource2x; // the same at twice the size, for screens of scale above 1
     int widthPixels;
     int heightPixels;
     std::string_view accessibleName;
@@ -60,6 +61,11 @@ struct ErrorMessages {
     std::string_view invalidOperation;
 };
 
+struct IconFile {
+    int pixels; // width and height
+    std::string_view resource;
+};
+
 struct SkinLayout {
     std::string_view caption;
     int clientWidth; // twips
@@ -68,7 +74,7 @@ struct SkinLayout {
     std::vector<ControlLayout> controls;
     ErrorMessages errors;
     std::string_view desktopFileName; // the desktop entry's id, without ".desktop"
-    std::string_view icon;            // resource path of the window icon
+    std::vector<IconFile> icons;      // the window icon, smallest first
 };
 
 } // namespace calc

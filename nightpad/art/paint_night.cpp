@@ -3,6 +3,7 @@
 // Paints nightpad's background picture: a moonlit night over dark hills and
 // a small town. Deterministic, so the committed JPEG can be made again:
 //   cmake --build build --target paint_night && build/nightpad/paint_night nightpad/art/night.jpg
+//   build/nightpad/paint_night nightpad/art/night@2x.jpg 2
 #include "picture_main.h"
 
 #include <QLinearGradient>

@@ -3,6 +3,7 @@
 // Paints sunpad's background picture: a sunny summer day over green hills.
 // Deterministic, so the committed JPEG can be made again:
 //   cmake --build build --target paint_sun && build/sunpad/paint_sun sunpad/art/sun.jpg
+//   build/sunpad/paint_sun sunpad/art/sun@2x.jpg 2
 #include "picture_main.h"
 
 #include <QLinearGradient>
