@@ -32,6 +32,7 @@ use_layout() { # use_layout nightpad|sunpad
             [multiply]="32 184" [divide]="32 232" [clear]="568 396" [close]="568 452")
         tab_after_result=(close clear add subtract multiply divide)
         locales=("en_US.UTF-8 ." "de_DE.UTF-8 ,")
+        result_box="360 8 257 33"; back="128 64 64"; ink_on_dark_desktop=lighter
         ;;
     sunpad)
         caption="Калькулятор от Brivo"; size="299x221"
@@ -39,6 +40,7 @@ use_layout() { # use_layout nightpad|sunpad
             [multiply]="36 124" [divide]="36 156" [close]="252 204" [clear]="252 172")
         tab_after_result=(add subtract multiply divide close clear)
         locales=("en_US.UTF-8 ." "ru_RU.UTF-8 ,")
+        result_box="184 8 113 25"; back="255 255 192"; ink_on_dark_desktop=darker
         ;;
     *) echo "unknown program $1" >&2; exit 2 ;;
     esac
@@ -207,6 +209,39 @@ keys ctrl+a ctrl+v
 set_box Text2 "0"
 click add
 check "the Arabic result pasted into Text1, plus 0" "$arabic_result" "$(read_box Text3)"
+click close
+stopped_with 0 "a click on the Close button"
+
+# Under a dark desktop palette (qt6ct's "darker" scheme: white text) the
+# result stays legible: the pixel of the result box that contrasts most with
+# its face is black on sunpad's pale face (white would vanish there) and the
+# desktop's white on nightpad's dark one.
+mkdir -p "$work/config/qt6ct"
+printf '[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n' \
+    >"$work/config/qt6ct/qt6ct.conf"
+export QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME=$work/config
+start en_US.UTF-8
+unset QT_QPA_PLATFORMTHEME XDG_CONFIG_HOME
+type_text "1,5"
+keys Tab
+type_text "2,25"
+click add # the focus leaves the boxes: no cursor is drawn
+read -r x y w h <<<"$result_box"
+import -window "$window" -crop "$((w - 6))x$((h - 6))+$((x + 3))+$((y + 3))" "$work/result.ppm"
+strongest=$(convert "$work/result.ppm" -depth 8 txt:- | awk -v back="$back" '
+    function linear(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
+    function luminance(r, g, b) { return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b) }
+    BEGIN { split(back, f, " "); face = luminance(f[1], f[2], f[3]); best = 1; side = "none" }
+    match($0, /\([0-9]+,[0-9]+,[0-9]+/) {
+        split(substr($0, RSTART + 1, RLENGTH - 1), c, ",")
+        l = luminance(c[1], c[2], c[3])
+        ratio = (l > face ? (l + 0.05) / (face + 0.05) : (face + 0.05) / (l + 0.05))
+        if (ratio > best) { best = ratio; side = (l > face ? "lighter" : "darker") }
+    }
+    END { printf "%s %.1f\n", side, best }')
+read -r side ratio <<<"$strongest"
+check "ink of the result under a dark desktop palette" "$ink_on_dark_desktop" "$side"
+awk -v r="$ratio" 'BEGIN { exit !(r >= 2) }' || fail "result under a dark palette: contrast $ratio:1 against its face"
 click close
 stopped_with 0 "a click on the Close button"
 
