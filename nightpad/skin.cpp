@@ -18,6 +18,7 @@ const calc::SkinLayout& Skin()
 
     static const calc::SkinLayout skin{
         .caption = "Калькулятор",
+        .language = "en",
         .clientWidth = 9570,
         .clientHeight = 7200,
         .picture = {"Image1", ":/nightpad/art/night.jpg", ":/nightpad/art/night@2x.jpg", 640, 480, "Night sky"},

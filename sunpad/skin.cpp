@@ -13,6 +13,7 @@ const calc::SkinLayout& Skin()
 
     static const calc::SkinLayout skin{
         .caption = "Калькулятор от Brivo",
+        .language = "ru",
         .clientWidth = 4485,
         .clientHeight = 3315,
         .picture = {"Image1", ":/sunpad/art/sun.jpg", ":/sunpad/art/sun@2x.jpg", 300, 225, "Солнечный день"},

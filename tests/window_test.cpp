@@ -6,6 +6,8 @@
 #include "nightpad/skin.h"
 #include "sunpad/skin.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontDatabase>
@@ -25,6 +27,7 @@
 #include <QStyleOptionFrame>
 
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -184,9 +187,18 @@ struct MessageBoxCloser {
     {
         QTimer::singleShot(0, [this] { Poll(); });
     }
+    // Also runs `whileShown` with the box up, before closing it.
+    std::function<void(QMessageBox*)> whileShown;
+
+    static QMessageBox* ShownBox()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) return box;
+        return nullptr;
+    }
     void Poll()
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = ShownBox();
         if (box == nullptr) {
             QTimer::singleShot(10, [this] { Poll(); });
             return;
@@ -195,6 +207,7 @@ struct MessageBoxCloser {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
+        if (whileShown) whileShown(box);
         box->accept();
     }
 };
@@ -421,6 +434,44 @@ private Q_SLOTS:
             QCOMPARE(Boxes(window), Texts(c.text1, c.text2, "previous"));
             QCOMPARE(window.focusWidget(), button);
         }
+    }
+
+    // While an error box is up no command runs, by mouse or keyboard or by
+    // an assistive tool's press action, and the window's controls say that
+    // they are blocked.
+    void errorBoxBlocksEveryCommand_data() { AddSkinRows(); }
+    void errorBoxBlocksEveryCommand()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        SetBoxes(window, "1", "0", "previous");
+        int boxesSeen = 0;
+        MessageBoxCloser closer;
+        closer.whileShown = [&](QMessageBox*) {
+            for (const ExpectedControl& control : expected.controls) {
+                if (QByteArray(control.kind) == "QLabel") continue;
+                QWidget* widget = Child<QWidget>(window, control.name);
+                QVERIFY2(!widget->isEnabled(), control.name);
+                QVERIFY2(QAccessible::queryAccessibleInterface(widget)->state().disabled, control.name);
+            }
+            for (const Role role : {Role::Divide, Role::Add, Role::Clear}) {
+                auto* button = Child<QPushButton>(window, expected.buttons.at(role));
+                QTest::mouseClick(button, Qt::LeftButton);
+                QTest::keyClick(button, Qt::Key_Space);
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+                accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }
+            boxesSeen = static_cast<int>(window.findChildren<QMessageBox*>().size());
+            QCOMPARE(Boxes(window), Texts("1", "0", "previous"));
+        };
+        closer.Arm();
+        QTest::mouseClick(Child<QPushButton>(window, expected.buttons.at(Role::Divide)), Qt::LeftButton);
+        QVERIFY(closer.seen);
+        QCOMPARE(boxesSeen, 1);
+        QCOMPARE(Boxes(window), Texts("1", "0", "previous"));
+        for (const ExpectedControl& control : expected.controls)
+            QVERIFY2(Child<QWidget>(window, control.name)->isEnabled(), control.name);
     }
 
     void pictureIgnoresClicks_data() { AddSkinRows(); }
@@ -768,6 +819,19 @@ private Q_SLOTS:
         QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.00"));
         QCOMPARE(QGuiApplication::desktopFileName(), Q(expected.desktopFileName));
         QVERIFY(!QGuiApplication::windowIcon().isNull());
+        // The icon's file is there: a missing one still makes a non-null icon.
+        QVERIFY(!QGuiApplication::windowIcon().pixmap(64).isNull());
+        // The toolkit's texts in the skin's language (Debian's Qt translations).
+        const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+        // (Qt's Russian keeps "OK" as it is; "Cancel" shows the standard buttons' texts.)
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        if (expected.program == std::string_view("sunpad")) {
+            QCOMPARE(undo, QStringLiteral("&Отменить действие"));
+            QCOMPARE(cancel, QStringLiteral("Отмена"));
+        } else {
+            QCOMPARE(undo, QStringLiteral("&Undo"));
+            QCOMPARE(cancel, QStringLiteral("Cancel"));
+        }
     }
 
     // Last: they end the event loop, as they end the program. Each runs the

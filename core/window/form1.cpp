@@ -3,6 +3,10 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
@@ -23,6 +27,8 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace calc {
 
@@ -344,6 +350,7 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
         widget->setObjectName(ToQString(control.name));
         widget->setAccessibleName(ToQString(control.accessibleName));
         widget->setFocusPolicy(Qt::StrongFocus);
+        controls_.push_back(widget);
         tabOrder.emplace_back(control.tabPosition, widget);
     }
 
@@ -369,6 +376,8 @@ void Form1::Replace(Box box, std::string_view text)
 
 void Form1::RunCommand(Role role)
 {
+    // An assistive tool's action reaches a button whatever blocks it.
+    if (showingError_) return;
     if (const std::optional<Operator> op = OperatorOf(role)) {
         try {
             RunOperator(*this, *op, decimalSeparator_);
@@ -388,10 +397,42 @@ void Form1::ShowError(const ArithmeticError& error)
     if (error.kind() == ArithmeticError::DivisionByZero) message = skin_.errors.divisionByZero;
     if (error.kind() == ArithmeticError::Overflow) message = skin_.errors.overflow;
 
-    QWidget* focused = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Warning, windowTitle(), ToQString(message), QMessageBox::Ok, this);
-    box.exec();
+    // The box is not modal to the toolkit: Qt drops the close request of a
+    // window that a modal box blocks (the frame's close would be lost), and
+    // assistive tools could still press its buttons. The window's controls
+    // are disabled instead, which blocks mouse and keyboard and tells
+    // assistive tools, and commands are refused while the box is up.
+    QWidget* focused = focusWidget(); // this window's, active or not
+    showingError_ = true;
+    SetControlsEnabled(false);
+    {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), ToQString(message), QMessageBox::Ok, this);
+        box.setWindowModality(Qt::NonModal);
+        QEventLoop untilAnswered;
+        connect(&box, &QMessageBox::finished, &untilAnswered, &QEventLoop::quit);
+        box.show();
+        untilAnswered.exec();
+    }
+    SetControlsEnabled(true);
+    showingError_ = false;
+    // Disabling took the focus from the control: it gets it back, and the
+    // keyboard comes back to this window (a box that was not modal does not
+    // hand it back by itself).
+    activateWindow();
     if (focused != nullptr) focused->setFocus();
+}
+
+void Form1::SetControlsEnabled(bool enabled)
+{
+    for (QWidget* control : controls_)
+        control->setEnabled(enabled);
+}
+
+// Closing the window ends the program, also while an error box is up.
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    CloseProgram();
 }
 
 void CloseProgram() { QCoreApplication::exit(0); }
@@ -399,6 +440,12 @@ void CloseProgram() { QCoreApplication::exit(0); }
 void ConfigureApplication(const SkinLayout& skin)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(CALC_VERSION_TEXT));
+    // From Debian's Qt translations where installed; else the texts stay English.
+    static QTranslator toolkitTexts;
+    QCoreApplication::removeTranslator(&toolkitTexts);
+    if (toolkitTexts.load(QLocale(ToQString(skin.language)), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitTexts);
     QGuiApplication::setDesktopFileName(ToQString(skin.desktopFileName));
     // The icon files up to the first one as large as the icon is drawn on
     // this screen (64 layout pixels), so that a high-density screen gets a
@@ -414,9 +461,42 @@ void ConfigureApplication(const SkinLayout& skin)
     QGuiApplication::setWindowIcon(icon);
 }
 
+namespace {
+
+const char* g_programName = "calculator";
+
+// The display the platform plugin was to open, for the one line said when
+// it cannot be opened.
+std::string DisplayName()
+{
+    std::string name;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0')
+            name += std::string(name.empty() ? "" : ", ") + variable + "=" + value;
+    return name;
+}
+
+// While the platform plugin starts: its warnings (such as xcb's "could not
+// connect to display") are held back, and the fatal error Qt raises when no
+// plugin can open the display, which would abort the program with a page of
+// advice on reinstalling it, becomes one line and exit status 1.
+void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s: cannot open a window on the display (%s)\n", g_programName,
+                     DisplayName().c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (context.category != nullptr && std::string_view(context.category).starts_with("qt.qpa")) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
 int RunCalculator(int argc, char** argv, const SkinLayout& skin)
 {
-    // Without this check Qt aborts with a page of advice about platform plugins.
+    if (argc > 0) g_programName = argv[0];
     const auto isSet = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != '\0';
@@ -424,11 +504,13 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
         std::fprintf(stderr,
                      "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
-                     argc > 0 ? argv[0] : "calculator");
+                     g_programName);
         return 1;
     }
 
+    const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessages);
     QApplication application(argc, argv);
+    qInstallMessageHandler(previousHandler);
     ConfigureApplication(skin);
     Form1 window(skin);
     window.show();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QLineEdit;
 
@@ -23,19 +24,26 @@ public:
     [[nodiscard]] std::string Read(Box box) const override;
     void Replace(Box box, std::string_view text) override;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void RunCommand(Role role);
     void ShowError(const ArithmeticError& error);
+    void SetControlsEnabled(bool enabled);
 
     const SkinLayout& skin_;
     std::string decimalSeparator_;
     std::array<QLineEdit*, 3> boxes_{};
+    std::vector<QWidget*> controls_;
+    bool showingError_ = false;
 };
 
 // Ends the event loop at once; the program then exits with status 0.
 void CloseProgram();
 
-// Name, version, desktop entry and icon of the running application.
+// Name, version, desktop entry, icon, and the toolkit's own texts (standard
+// buttons, context menus) in the skin's language.
 void ConfigureApplication(const SkinLayout& skin);
 
 // The whole program: builds the window, shows it and runs the event loop.

@@ -68,7 +68,8 @@ struct IconFile {
 
 struct SkinLayout {
     std::string_view caption;
-    int clientWidth; // twips
+    std::string_view language; // of the captions: the toolkit's texts follow it
+    int clientWidth;           // twips
     int clientHeight;
     PictureLayout picture;
     std::vector<ControlLayout> controls;
