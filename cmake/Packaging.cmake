@@ -32,7 +32,8 @@ set(CPACK_DEBIAN_NIGHTPAD_PACKAGE_RECOMMENDS "fonts-urw-base35, fonts-dejavu-cor
 set(CPACK_DEBIAN_SUNPAD_PACKAGE_NAME sunpad)
 set(CPACK_COMPONENT_SUNPAD_DESCRIPTION
     "calculator for two numbers in a small pale-yellow window\n${calc_long_description}\nsunpad shows pale-yellow controls over a sunny picture, with Russian\ncaptions.")
-# Its captions are Russian: a default face with Cyrillic.
-set(CPACK_DEBIAN_SUNPAD_PACKAGE_RECOMMENDS "fonts-dejavu-core, ${calc_recommends}")
+# Its captions are Russian: a default face with Cyrillic, and Qt's own
+# translations for its error box's button and its context menus.
+set(CPACK_DEBIAN_SUNPAD_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n, ${calc_recommends}")
 
 include(CPack)

@@ -195,6 +195,16 @@ start "${locales[0]% *}"
 wmctrl -i -c "$window"
 stopped_with 0 "closing the frame"
 
+# The same while an error box is up.
+start "${locales[0]% *}"
+set_box Text1 "1"
+set_box Text2 "0"
+click divide
+wait_for_windows 2
+check "message box shown for 1 : 0" "2" "$(visible_windows)"
+wmctrl -i -c "$window"
+stopped_with 0 "closing the frame while an error box is up"
+
 # An Arabic result (decimal mark U+066B) pasted back reads as itself, and
 # pasted into the other program in an English locale reads as its value.
 start ar_EG.UTF-8

@@ -84,4 +84,6 @@ lintian --fail-on error,warning "$build"/packages/*.deb >"$lintian_log" 2>&1 || 
 ok "lintian: no error or warning"
 dpkg-deb -f "$build/packages/nightpad_${version}_$(dpkg --print-architecture).deb" Recommends |
     grep -q fonts-urw-base35 || fail "nightpad does not recommend the font package of its substitutes"
+dpkg-deb -f "$build/packages/sunpad_${version}_$(dpkg --print-architecture).deb" Recommends |
+    grep -q qt6-translations-l10n || fail "sunpad does not recommend Qt's translations"
 echo "packages built and unpacked into $root"
