@@ -140,6 +140,8 @@ read -r locale sep <<<"${locales[0]}"
 start "$locale"
 check "caption" "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" "$(xprop -id "$window" _NET_WM_NAME)"
 check "client size" "$size" "$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')"
+# The window icon reached the window manager (64 x 64 ARGB, as its first entry).
+check "window icon" "64 64" "$(xprop -id "$window" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = \([0-9]*\), \([0-9]*\),.*/\1 \2/p')"
 
 add_typed_operands
 

@@ -371,6 +371,13 @@ private Q_SLOTS:
             QTest::keyClick(box, Qt::Key_Escape);
             QCOMPARE(QApplication::focusWidget(), box);
         }
+        // Nor on a focused button: they are pressed by Space or a click.
+        for (const auto& [role, name] : expected.buttons) {
+            auto* button = Child<QPushButton>(window, name);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+            QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        }
         QVERIFY(window.isVisible());
         QCOMPARE(Boxes(window), Texts("6", "3", "before"));
     }
