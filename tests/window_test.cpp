@@ -243,6 +243,10 @@ private Q_SLOTS:
 
         QCOMPARE(window.objectName(), Q("Form1"));
         QCOMPARE(window.windowTitle(), Q(expected.caption));
+        // What a screen reader meets first: a window ("frame") named by its caption.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&window);
+        QCOMPARE(accessible->role(), QAccessible::Window);
+        QCOMPARE(accessible->text(QAccessible::Name), Q(expected.caption));
         QCOMPARE(window.size(), expected.client);
         QCOMPARE(window.minimumSize(), expected.client);
         QCOMPARE(window.maximumSize(), expected.client);

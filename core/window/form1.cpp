@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -299,6 +300,16 @@ std::optional<Operator> OperatorOf(Role role)
     }
 }
 
+// Qt gives a top-level plain QWidget the accessible role of a client area
+// ("filler" to AT-SPI); screen readers look for a window ("frame"), named by
+// its caption, which QAccessibleWidget takes from the window title.
+QAccessibleInterface* AccessibleWindow(const QString&, QObject* object)
+{
+    auto* window = dynamic_cast<Form1*>(object);
+    if (window == nullptr || !window->isWindow()) return nullptr;
+    return new QAccessibleWidget(window, QAccessible::Window);
+}
+
 } // namespace
 
 Form1::Form1(const SkinLayout& skin, QWidget* parent)
@@ -306,6 +317,11 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(skin.caption));
+    static const bool accessibleWindowInstalled = [] {
+        QAccessible::installFactory(AccessibleWindow);
+        return true;
+    }();
+    (void)accessibleWindowInstalled;
     setFixedSize(Pixels(skin.clientWidth), Pixels(skin.clientHeight));
 
     // Made first, so that every control lies above it. On a screen of scale
