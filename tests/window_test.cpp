@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <cmath>
@@ -358,6 +359,29 @@ private Q_SLOTS:
         }
         QCOMPARE(backward, expectedForward);
         QCOMPARE(QApplication::focusWidget(), Box(window, "Text1"));
+    }
+
+    // The Tab order and the first focus come from the table's tab
+    // positions, not from the order its rows are in.
+    void tabOrderFromTabPositions_data() { AddSkinRows(); }
+    void tabOrderFromTabPositions()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::SkinLayout shuffled = expected.skin();
+        std::ranges::reverse(shuffled.controls);
+        std::swap(shuffled.controls[1], shuffled.controls[4]);
+        calc::Form1 window(shuffled);
+        ShowAndActivate(window);
+        QCOMPARE(QApplication::focusWidget(), Box(window, "Text1"));
+        QStringList forward;
+        for (std::size_t i = 0; i < expected.tabChain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << QApplication::focusWidget()->objectName();
+        }
+        QStringList expectedForward;
+        for (const char* name : expected.tabChain)
+            expectedForward << Q(name);
+        QCOMPARE(forward, expectedForward);
     }
 
     void enterAndEscRunNothing_data() { AddSkinRows(); }
