@@ -273,8 +273,6 @@ bool IsTooLarge(std::string_view number)
     return magnitude > 0;
 }
 
-// The number a text begins with, rewritten in the form std::from_chars
-// reads: ASCII digits, '-', '.', 'e'; empty when the text holds no number.
 // The characters of a compacted number. Never longer than the text it comes
 // from (each character it takes is written as at most as many bytes as it
 // has), so it is allocated once and appended to without checks.
@@ -300,6 +298,8 @@ private:
     std::size_t size_ = 0;
 };
 
+// The number a text begins with, rewritten in the form std::from_chars
+// reads: ASCII digits, '-', '.', 'e'; empty when the text holds no number.
 CompactBuffer CompactNumber(std::string_view text)
 {
     CompactBuffer number(text.size());
@@ -454,13 +454,12 @@ bool ReadsBeyondTheRange(std::string_view digits, double& value)
            std::errc::result_out_of_range;
 }
 
-// Whether x's 15-digit rounding lies beyond the largest double.
-bool FifteenDigitsOverflow(double x)
+// Whether `digits`, x written with 15 significant digits, lie beyond the
+// largest double.
+bool FifteenDigitsOverflow(double x, std::string_view digits)
 {
-    if (std::fabs(x) < kFifteenDigitsMayOverflow) return false;
-    char buffer[32];
     double value = 0;
-    return ReadsBeyondTheRange(GeneralDigits(x, 15, buffer), value);
+    return std::fabs(x) >= kFifteenDigitsMayOverflow && ReadsBeyondTheRange(digits, value);
 }
 
 } // namespace
@@ -475,10 +474,12 @@ std::string ResultText(double x, std::string_view decimalSeparator)
     // else 17, which read back as x itself.
     char buffer[32];
     std::string_view digits = GeneralDigits(x, 15, buffer);
-    if (FifteenDigitsOverflow(x)) {
+    if (FifteenDigitsOverflow(x, digits)) {
         digits = GeneralDigits(x, 16, buffer);
         double readBack = 0;
-        if (ReadsBeyondTheRange(digits, readBack) || !FifteenDigitsOverflow(readBack))
+        char readBackBuffer[32];
+        if (ReadsBeyondTheRange(digits, readBack) ||
+            !FifteenDigitsOverflow(readBack, GeneralDigits(readBack, 15, readBackBuffer)))
             digits = GeneralDigits(x, 17, buffer);
     }
 

@@ -209,13 +209,10 @@ stopped_with 0 "closing the frame while an error box is up"
 
 # An Arabic result (decimal mark U+066B) pasted back reads as itself, and
 # pasted into the other program in an English locale reads as its value.
-start ar_EG.UTF-8
-type_text "1,5"
-keys Tab
-type_text "2,25"
-click add
+locale=ar_EG.UTF-8 sep=٫
+start "$locale"
+add_typed_operands
 arabic_result=$(read_box Text3)
-check "1,5 + 2,25 under ar_EG.UTF-8" "3٫75" "$arabic_result"
 click Text1
 keys ctrl+a ctrl+v
 set_box Text2 "0"
@@ -232,12 +229,10 @@ mkdir -p "$work/config/qt6ct"
 printf '[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n' \
     >"$work/config/qt6ct/qt6ct.conf"
 export QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME=$work/config
-start en_US.UTF-8
+read -r locale sep <<<"${locales[0]}"
+start "$locale"
 unset QT_QPA_PLATFORMTHEME XDG_CONFIG_HOME
-type_text "1,5"
-keys Tab
-type_text "2,25"
-click add # the focus leaves the boxes: no cursor is drawn
+add_typed_operands # the focus is left on "+": no cursor is drawn in a box
 read -r x y w h <<<"$result_box"
 import -window "$window" -crop "$((w - 6))x$((h - 6))+$((x + 3))+$((y + 3))" "$work/result.ppm"
 strongest=$(convert "$work/result.ppm" -depth 8 txt:- | awk -v back="$back" '

@@ -229,6 +229,23 @@ class WindowTest : public QObject {
         QFETCH(int, skin);
         return kSkins.at(static_cast<std::size_t>(skin));
     }
+    // The controls the focus goes to with Tab, `steps` times from where it is.
+    static QStringList TabFromFocus(std::size_t steps)
+    {
+        QStringList reached;
+        for (std::size_t i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        return reached;
+    }
+    static QStringList TabChainNames(const ExpectedSkin& expected)
+    {
+        QStringList names;
+        for (const char* name : expected.tabChain)
+            names << Q(name);
+        return names;
+    }
     static void ShowAndActivate(QWidget& window)
     {
         window.show();
@@ -342,15 +359,8 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
         QCOMPARE(Box(window, "Text1")->text(), QStringLiteral("12"));
 
-        QStringList forward;
-        for (std::size_t i = 0; i < expected.tabChain.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            forward << QApplication::focusWidget()->objectName();
-        }
-        QStringList expectedForward;
-        for (const char* name : expected.tabChain)
-            expectedForward << Q(name);
-        QCOMPARE(forward, expectedForward);
+        const QStringList expectedForward = TabChainNames(expected);
+        QCOMPARE(TabFromFocus(expected.tabChain.size()), expectedForward);
 
         QStringList backward;
         for (std::size_t i = 0; i < expected.tabChain.size(); ++i) {
@@ -373,15 +383,8 @@ private Q_SLOTS:
         calc::Form1 window(shuffled);
         ShowAndActivate(window);
         QCOMPARE(QApplication::focusWidget(), Box(window, "Text1"));
-        QStringList forward;
-        for (std::size_t i = 0; i < expected.tabChain.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            forward << QApplication::focusWidget()->objectName();
-        }
-        QStringList expectedForward;
-        for (const char* name : expected.tabChain)
-            expectedForward << Q(name);
-        QCOMPARE(forward, expectedForward);
+        const QStringList expectedForward = TabChainNames(expected);
+        QCOMPARE(TabFromFocus(expected.tabChain.size()), expectedForward);
     }
 
     void enterAndEscRunNothing_data() { AddSkinRows(); }

@@ -456,10 +456,11 @@ void CloseProgram() { QCoreApplication::exit(0); }
 void ConfigureApplication(const SkinLayout& skin)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(CALC_VERSION_TEXT));
-    // From Debian's Qt translations where installed; else the texts stay English.
+    // From Debian's Qt translations where installed; else the texts stay
+    // English, the language Qt's own texts are written in, which needs none.
     static QTranslator toolkitTexts;
     QCoreApplication::removeTranslator(&toolkitTexts);
-    if (toolkitTexts.load(QLocale(ToQString(skin.language)), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (skin.language != "en" && toolkitTexts.load(QLocale(ToQString(skin.language)), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkitTexts);
     QGuiApplication::setDesktopFileName(ToQString(skin.desktopFileName));
@@ -481,14 +482,21 @@ namespace {
 
 const char* g_programName = "calculator";
 
+// The value of an environment variable; empty when it is unset.
+std::string_view Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
 // The display the platform plugin was to open, for the one line said when
 // it cannot be opened.
 std::string DisplayName()
 {
     std::string name;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0')
-            name += std::string(name.empty() ? "" : ", ") + variable + "=" + value;
+        if (const std::string_view value = Environment(variable); !value.empty())
+            name += std::string(name.empty() ? "" : ", ") + variable + "=" + std::string(value);
     return name;
 }
 
@@ -513,11 +521,7 @@ void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QS
 int RunCalculator(int argc, char** argv, const SkinLayout& skin)
 {
     if (argc > 0) g_programName = argv[0];
-    const auto isSet = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
+    if (DisplayName().empty()) {
         std::fprintf(stderr,
                      "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
                      g_programName);
