@@ -836,6 +836,64 @@ private Q_SLOTS:
         }
     }
 
+    // What a screen reader asks of a text box returns, at every offset
+    // (and just outside the text) and for every boundary, for a short,
+    // a spaced and an empty text; reading and editing through it work.
+    void boxesAnswerScreenReaders_data() { AddSkinRows(); }
+    void boxesAnswerScreenReaders()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        QLineEdit* box = Box(window, "Text1");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QCOMPARE(accessible->text(QAccessible::Name), Q(expected.controls[1].accessibleName));
+        QVERIFY(accessible->state().editable);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text != nullptr);
+
+        for (const QString& content : {QStringLiteral("12345"), QStringLiteral("1,5 e-3. 7"), QString()}) {
+            box->setText(content);
+            const int length = static_cast<int>(content.size());
+            QCOMPARE(text->characterCount(), length);
+            QCOMPARE(text->text(0, length), content);
+            for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                        QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
+                                        QAccessible::LineBoundary, QAccessible::NoBoundary})
+                for (int offset = -2; offset <= length + 1; ++offset) {
+                    int start = 0;
+                    int end = 0;
+                    const QString at = text->textAtOffset(offset, boundary, &start, &end);
+                    if (start >= 0) QCOMPARE(at, content.mid(start, end - start));
+                    text->textBeforeOffset(offset, boundary, &start, &end);
+                    text->textAfterOffset(offset, boundary, &start, &end);
+                }
+        }
+        // The end of the text belongs to its last word.
+        box->setText(QStringLiteral("12 345"));
+        int start = 0;
+        int end = 0;
+        QCOMPARE(text->textAtOffset(6, QAccessible::WordBoundary, &start, &end), QStringLiteral("345"));
+        QCOMPARE(std::pair(start, end), std::pair(3, 6));
+
+        accessible->setText(QAccessible::Value, QStringLiteral("2,5"));
+        QCOMPARE(box->text(), QStringLiteral("2,5"));
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("2,5"));
+        QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+        editable->insertText(3, QStringLiteral("0"));
+        editable->deleteText(0, 1);
+        QCOMPARE(box->text(), QStringLiteral(",50"));
+        text->setSelection(0, 1, 3);
+        QCOMPARE(box->selectedText(), QStringLiteral("50"));
+        QCOMPARE(text->selectionCount(), 1);
+        text->setCursorPosition(1);
+        QCOMPARE(text->cursorPosition(), 1);
+        const QRect second = text->characterRect(1);
+        QVERIFY(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).contains(second.center()));
+        QCOMPARE(text->offsetAtPoint(second.center()), 1);
+    }
+
     void boxesHoldLongTexts_data() { AddSkinRows(); }
     void boxesHoldLongTexts()
     {
