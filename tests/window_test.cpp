@@ -465,7 +465,7 @@ private Q_SLOTS:
             MessageBoxCloser closer;
             closer.Arm();
             QTest::mouseClick(button, Qt::LeftButton);
-            QVERIFY(closer.seen);
+            QTRY_VERIFY(closer.seen); // the box is shown and answered from the event loop
             QCOMPARE(closer.title, Q(expected.caption));
             QCOMPARE(closer.text, Q(expected.errors.at(c.kind)));
             QCOMPARE(closer.icon, QMessageBox::Warning);
@@ -505,7 +505,7 @@ private Q_SLOTS:
         };
         closer.Arm();
         QTest::mouseClick(Child<QPushButton>(window, expected.buttons.at(Role::Divide)), Qt::LeftButton);
-        QVERIFY(closer.seen);
+        QTRY_VERIFY(closer.seen); // the box is shown and answered from the event loop
         QCOMPARE(boxesSeen, 1);
         QCOMPARE(Boxes(window), Texts("1", "0", "previous"));
         for (const ExpectedControl& control : expected.controls)

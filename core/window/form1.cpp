@@ -5,7 +5,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
+#include <QPointer>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QFontDatabase>
@@ -544,25 +544,25 @@ void Form1::ShowError(const ArithmeticError& error)
     // window that a modal box blocks (the frame's close would be lost), and
     // assistive tools could still press its buttons. The window's controls
     // are disabled instead, which blocks mouse and keyboard and tells
-    // assistive tools, and commands are refused while the box is up.
+    // assistive tools, and commands are refused while the box is up. No
+    // event loop waits for the answer here: a press that came from an
+    // assistive tool gets its reply at once.
     QWidget* focused = focusWidget(); // this window's, active or not
     showingError_ = true;
     SetControlsEnabled(false);
-    {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), ToQString(message), QMessageBox::Ok, this);
-        box.setWindowModality(Qt::NonModal);
-        QEventLoop untilAnswered;
-        connect(&box, &QMessageBox::finished, &untilAnswered, &QEventLoop::quit);
-        box.show();
-        untilAnswered.exec();
-    }
-    SetControlsEnabled(true);
-    showingError_ = false;
-    // Disabling took the focus from the control: it gets it back, and the
-    // keyboard comes back to this window (a box that was not modal does not
-    // hand it back by itself).
-    activateWindow();
-    if (focused != nullptr) focused->setFocus();
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), ToQString(message), QMessageBox::Ok, this);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, focused = QPointer<QWidget>(focused)] {
+        SetControlsEnabled(true);
+        showingError_ = false;
+        // Disabling took the focus from the control: it gets it back, and
+        // the keyboard comes back to this window (a box that was not modal
+        // does not hand it back by itself).
+        activateWindow();
+        if (focused != nullptr) focused->setFocus();
+    });
+    box->show();
 }
 
 void Form1::SetControlsEnabled(bool enabled)

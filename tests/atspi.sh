@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brivo calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A calculator as a screen reader meets it: under Xvfb, on a private session
+# bus with the AT-SPI bus, tests/atspi_check.py walks and drives it.
+#   tests/atspi.sh PROGRAM_BINARY nightpad|sunpad [LOCALE_DIR]
+set -euo pipefail
+binary=$1
+program=$2
+locale_dir=${3:-}
+here=$(dirname "$(realpath "$0")")
+
+unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_MESSAGES LC_COLLATE LC_TIME LC_MONETARY
+unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI GTK_THEME
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+[ -z "$locale_dir" ] || export LOCPATH=$locale_dir
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+
+source "$here/xserver.sh"
+start_xvfb "$work" || { echo "FAIL ($program): no X server" >&2; exit 1; }
+pids+=("$xvfb_pid")
+
+# The system's Python, which has the AT-SPI bindings; the bus and the
+# program live and end inside the session.
+export CALC_BINARY=$binary CALC_LOCALE=en_US.UTF-8
+dbus-run-session -- /usr/bin/python3 "$here/atspi_check.py" "$program"
