@@ -661,7 +661,17 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
     ConfigureApplication(skin);
     Form1 window(skin);
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Torn down, Qt 6.4's Wayland client now and then waits for ever for its
+    // event thread, which sits reading events that no longer come, and the
+    // closed program never ends. Nothing is left to save, so on Wayland the
+    // program ends here. On X11 the teardown runs: it hands the clipboard
+    // to a clipboard manager.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 } // namespace calc

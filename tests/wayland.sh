@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brivo calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# On Wayland: a calculator under a headless sway shows its window with the
+# right size, title and app id, computes 1,5 + 2,25 from the keyboard (wtype,
+# read back with wl-paste), and ends with status 0 each time the compositor
+# closes it, CLOSES times over (a hang 1 time in 20 would show). sway
+# refuses to run as root: as root, compositor and program run as a scratch
+# user that the test makes.
+#   tests/wayland.sh PROGRAM_BINARY nightpad|sunpad [LOCALE_DIR [CLOSES]]
+set -euo pipefail
+binary=$1
+program=$2
+locale_dir=${3:-}
+closes=${4:-60}
+
+case "$program" in
+nightpad) caption="Калькулятор"; size="638x480"; tabs_to_add=3 ;;
+sunpad) caption="Калькулятор от Brivo"; size="299x221"; tabs_to_add=1 ;;
+*) echo "unknown program $program" >&2; exit 2 ;;
+esac
+
+work=$(mktemp -d)
+chmod 755 "$work"
+runtime=$work/runtime
+mkdir -m 700 "$runtime"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    user=calc-wayland-test
+    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+    chown "$user:" "$runtime"
+    as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
+fi
+printf 'output HEADLESS-1 resolution 1280x1024\n' >"$work/sway.conf"
+# Only what the test gives: no locale, theme or session settings of the caller's.
+session=(env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" LC_ALL=C.UTF-8)
+[ -z "$locale_dir" ] || session+=(LOCPATH="$locale_dir")
+display= # sway's sockets, known once it has made them
+ipc=
+in_session() { "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" "$@"; }
+
+sway_pid=
+cleanup() {
+    [ -z "$sway_pid" ] || { kill "$sway_pid" 2>/dev/null || true; wait "$sway_pid" 2>/dev/null || true; }
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL ($program on Wayland): $*" >&2
+    [ ! -s "$work/app.log" ] || { echo "the program said:" >&2; cat "$work/app.log" >&2; }
+    exit 1
+}
+check() { [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"; echo "ok - $program on Wayland: $1 = '$3'"; }
+
+"${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
+sway_pid=$!
+for _ in $(seq 100); do
+    display=$(cd "$runtime" && ls wayland-[0-9] 2>/dev/null | head -n 1) || true
+    ipc=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1) || true
+    [ -n "$display" ] && [ -n "$ipc" ] && in_session swaymsg -t get_version >/dev/null 2>&1 && break
+    sleep 0.05
+done
+in_session swaymsg -t get_version >/dev/null 2>&1 || { cat "$work/sway.log" >&2; fail "sway did not start"; }
+
+app_pid=
+# The window of the program as sway has it: "WIDTHxHEIGHT<tab>title<tab>app id".
+window_of() {
+    in_session swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def walk(node):
+    if node.get("pid") == int(sys.argv[1]):
+        r = node["window_rect"]
+        print("%dx%d\t%s\t%s" % (r["width"], r["height"], node.get("name"), node.get("app_id")))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))' "$app_pid"
+}
+start() {
+    # Not through in_session: $! must be the program, not a subshell.
+    "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY="$display" QT_QPA_PLATFORM=wayland "$binary" 2>>"$work/app.log" &
+    app_pid=$!
+    for _ in $(seq 200); do [ -n "$(window_of)" ] && return 0; sleep 0.05; done
+    fail "no window within 10 s"
+}
+close_from_compositor() { # ends with the program's exit status checked
+    in_session swaymsg "[pid=$app_pid] kill" >/dev/null
+    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        kill -9 "$app_pid"
+        fail "the program did not end within 5 s of the compositor's close ($1)"
+    fi
+    local status=0
+    wait "$app_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status after the compositor's close ($1)"
+}
+
+start
+check "window (size, title, app id)" "$(printf '%s\t%s\t%s' "$size" "$caption" "org.brivo.$program")" "$(window_of)"
+# One wtype run for all the keys: each run sends its own keymap, and the
+# key that follows a new keymap is lost, so a Shift goes first.
+tabs=()
+for _ in $(seq "$tabs_to_add"); do tabs+=(-k Tab); done
+back=()
+for _ in $(seq "$tabs_to_add"); do back+=(-M shift -k Tab -m shift); done
+in_session wtype -d 30 -k Shift_L "1,5" -k Tab "2,25" -k Tab "${tabs[@]}" -k space "${back[@]}" -M ctrl a c -m ctrl
+sleep 0.3
+check "1,5 + 2,25" "3.75" "$(in_session wl-paste --no-newline)"
+close_from_compositor "first start"
+echo "ok - $program on Wayland: closed with status 0"
+
+# The hang this guards against shows once the window has been up a while.
+for i in $(seq "$closes"); do
+    start
+    sleep 0.5
+    close_from_compositor "start $i of $closes"
+done
+echo "ok - $program on Wayland: $closes closes from the compositor, each with status 0 at once"
