@@ -15,8 +15,8 @@ locale_dir=${3:-}
 closes=${4:-60}
 
 case "$program" in
-nightpad) caption="Калькулятор"; size="638x480"; tabs_to_add=3 ;;
-sunpad) caption="Калькулятор от Brivo"; size="299x221"; tabs_to_add=1 ;;
+nightpad) caption="Калькулятор"; size="638x480"; tabs_to_add=3; tabs_to_divide=6 ;;
+sunpad) caption="Калькулятор от Brivo"; size="299x221"; tabs_to_add=1; tabs_to_divide=4 ;;
 *) echo "unknown program $program" >&2; exit 2 ;;
 esac
 
@@ -64,18 +64,22 @@ done
 in_session swaymsg -t get_version >/dev/null 2>&1 || { cat "$work/sway.log" >&2; fail "sway did not start"; }
 
 app_pid=
-# The window of the program as sway has it: "WIDTHxHEIGHT<tab>title<tab>app id".
-window_of() {
+# The program's windows as sway has them, one a line:
+# "con_id<tab>WIDTHxHEIGHT<tab>title<tab>app id".
+windows_of() {
     in_session swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
 def walk(node):
     if node.get("pid") == int(sys.argv[1]):
         r = node["window_rect"]
-        print("%dx%d\t%s\t%s" % (r["width"], r["height"], node.get("name"), node.get("app_id")))
+        print("%d\t%dx%d\t%s\t%s" % (node["id"], r["width"], r["height"], node.get("name"), node.get("app_id")))
     for child in node.get("nodes", []) + node.get("floating_nodes", []):
         walk(child)
 walk(json.load(sys.stdin))' "$app_pid"
 }
+# The main window, without its con_id; and that con_id.
+window_of() { windows_of | grep -P "^\d+\t$size\t" | cut -f 2- | head -n 1; }
+main_window_id() { windows_of | grep -P "^\d+\t$size\t" | cut -f 1 | head -n 1; }
 start() {
     # Not through in_session: $! must be the program, not a subshell.
     "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY="$display" QT_QPA_PLATFORM=wayland "$binary" 2>>"$work/app.log" &
@@ -83,8 +87,8 @@ start() {
     for _ in $(seq 200); do [ -n "$(window_of)" ] && return 0; sleep 0.05; done
     fail "no window within 10 s"
 }
-close_from_compositor() { # ends with the program's exit status checked
-    in_session swaymsg "[pid=$app_pid] kill" >/dev/null
+close_from_compositor() { # the main window only; the program's exit status is checked
+    in_session swaymsg "[con_id=$(main_window_id)] kill" >/dev/null
     for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
     if kill -0 "$app_pid" 2>/dev/null; then
         kill -9 "$app_pid"
@@ -108,6 +112,21 @@ sleep 0.3
 check "1,5 + 2,25" "3.75" "$(in_session wl-paste --no-newline)"
 close_from_compositor "first start"
 echo "ok - $program on Wayland: closed with status 0"
+
+# Closed from the compositor while an error box (1 : 0) is up.
+start
+tabs=()
+for _ in $(seq "$tabs_to_divide"); do tabs+=(-k Tab); done
+in_session wtype -d 30 -k Shift_L "1" -k Tab "0" -k Tab "${tabs[@]}" -k space
+boxes=0
+for _ in $(seq 100); do
+    boxes=$(windows_of | wc -l)
+    [ "$boxes" -ge 2 ] && break
+    sleep 0.05
+done
+check "windows of the program with the error box up" 2 "$boxes"
+close_from_compositor "the main window, while an error box is up"
+echo "ok - $program on Wayland: closed with status 0 while an error box was up"
 
 # The hang this guards against shows once the window has been up a while.
 for i in $(seq "$closes"); do
