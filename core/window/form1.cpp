@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calc {
 
@@ -627,10 +628,15 @@ std::string DisplayName()
     return name;
 }
 
-// While the platform plugin starts: its warnings (such as xcb's "could not
-// connect to display") are held back, and the fatal error Qt raises when no
-// plugin can open the display, which would abort the program with a page of
-// advice on reinstalling it, becomes one line and exit status 1.
+// What Qt said while the platform plugin started.
+std::vector<std::string> g_startupMessages;
+
+// While the platform plugin starts, its messages (such as xcb's "could not
+// connect to display" or Wayland's "Failed to create wl_display") are held
+// back: once a window can be opened they are said as they came; the fatal
+// error Qt raises when no plugin can open the display, which would abort
+// the program with a page of advice on reinstalling it, becomes one line
+// and exit status 1 instead.
 void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
@@ -639,8 +645,7 @@ void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QS
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (context.category != nullptr && std::string_view(context.category).starts_with("qt.qpa")) return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    g_startupMessages.push_back(qFormatLogMessage(type, context, message).toStdString());
 }
 
 } // namespace
@@ -658,6 +663,9 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
+    for (const std::string& message : g_startupMessages)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    g_startupMessages.clear();
     ConfigureApplication(skin);
     Form1 window(skin);
     window.show();
