@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,6 +23,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace calc {
@@ -48,6 +52,16 @@ QRect PixelRect(const ControlLayout& control)
     return {Pixels(control.left), Pixels(control.top), Pixels(control.width), Pixels(control.height)};
 }
 QColor ToQColor(Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
+
+// An image file read as the format it is. Qt 6.4 probes every image plugin
+// (loading each, SVG's with QtSvg) before it uses the one for a named format
+// unless format detection is off.
+QImage ReadImage(std::string_view resource, const char* format)
+{
+    QImageReader reader(ToQString(resource), format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 // Lower-case family names, without the "[foundry]" that Qt adds to a family
 // several foundries provide.
@@ -440,7 +454,7 @@ QAccessibleInterface* AccessibleControl(const QString&, QObject* object)
 
 } // namespace
 
-Form1::Form1(const SkinLayout& skin, QWidget* parent)
+Form1::Form1(const SkinLayout& skin, QImage picture, QWidget* parent)
     : QWidget(parent), skin_(skin), decimalSeparator_(QLocale::system().decimalPoint().toStdString())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -458,9 +472,14 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
     image->setObjectName(ToQString(skin.picture.name));
     image->setAccessibleName(ToQString(skin.picture.accessibleName));
     const bool highDensity = image->devicePixelRatioF() > 1.0;
-    QPixmap picture(ToQString(highDensity ? skin.picture.resource2x : skin.picture.resource), "JPEG");
-    if (highDensity) picture.setDevicePixelRatio(2.0);
-    image->setPixmap(picture);
+    if (highDensity) {
+        QPixmap sharp = QPixmap::fromImage(ReadImage(skin.picture.resource2x, "jpeg"));
+        sharp.setDevicePixelRatio(2.0);
+        image->setPixmap(sharp);
+    } else {
+        image->setPixmap(QPixmap::fromImage(picture.isNull() ? ReadImage(skin.picture.resource, "jpeg")
+                                                             : std::move(picture)));
+    }
     image->setGeometry(0, 0, skin.picture.widthPixels, skin.picture.heightPixels);
     image->setFocusPolicy(Qt::NoFocus);
 
@@ -600,7 +619,8 @@ void ConfigureApplication(const SkinLayout& skin)
     QIcon icon;
     for (const IconFile& file : skin.icons) {
         if (file.pixels < kIconPixels) continue;
-        icon.addFile(ToQString(file.resource), QSize(file.pixels, file.pixels));
+        // Not QIcon::addFile, which asks every image plugin what the file is.
+        icon.addPixmap(QPixmap::fromImage(ReadImage(file.resource, "png")));
         if (file.pixels >= needed) break;
     }
     QGuiApplication::setWindowIcon(icon);
@@ -660,14 +680,27 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
         return 1;
     }
 
+    // Work that needs no event loop runs beside Qt's start: fontconfig's
+    // initialisation (reading the system's and the user's configuration,
+    // which Qt's font database would otherwise wait for on this thread when
+    // the first widget is made) and the decoding of the picture. Both end
+    // before the first widget is made.
+    std::thread fontconfig([] { FcInit(); });
+    QImage picture;
+    std::thread decoding([&picture, &skin] {
+        picture = ReadImage(skin.picture.resource, "jpeg");
+    });
+
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
     for (const std::string& message : g_startupMessages)
         std::fprintf(stderr, "%s\n", message.c_str());
     g_startupMessages.clear();
+    fontconfig.join();
+    decoding.join();
     ConfigureApplication(skin);
-    Form1 window(skin);
+    Form1 window(skin, std::move(picture));
     window.show();
     const int status = QApplication::exec();
     // Torn down, Qt 6.4's Wayland client now and then waits for ever for its
