@@ -33,6 +33,7 @@ use_layout() { # use_layout nightpad|sunpad
         tab_after_result=(close clear add subtract multiply divide)
         locales=("en_US.UTF-8 ." "de_DE.UTF-8 ,")
         result_box="360 8 257 33"; back="128 64 64"; ink_on_dark_desktop=lighter
+        picture=nightpad/art/night.jpg; picture_point="300 300"
         ;;
     sunpad)
         caption="Калькулятор от Brivo"; size="299x221"
@@ -41,6 +42,7 @@ use_layout() { # use_layout nightpad|sunpad
         tab_after_result=(add subtract multiply divide close clear)
         locales=("en_US.UTF-8 ." "ru_RU.UTF-8 ,")
         result_box="184 8 113 25"; back="255 255 192"; ink_on_dark_desktop=darker
+        picture=sunpad/art/sun.jpg; picture_point="150 200"
         ;;
     *) echo "unknown program $1" >&2; exit 2 ;;
     esac
@@ -144,6 +146,18 @@ check "client size" "$size" "$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Hei
 check "window icon" "64 64" "$(xprop -id "$window" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = \([0-9]*\), \([0-9]*\),.*/\1 \2/p')"
 
 add_typed_operands
+
+# The picture is drawn beneath the controls (the program decodes it while Qt
+# starts): a point of it matches the JPEG, give or take the decoders' rounding.
+read -r x y <<<"$picture_point"
+rgb_at() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'; }
+import -window "$window" "$work/window.ppm"
+drawn=$(rgb_at "$work/window.ppm" "$x" "$y")
+painted=$(rgb_at "$(dirname "$0")/../$picture" "$x" "$y")
+awk -v a="$drawn" -v b="$painted" 'BEGIN { split(a, p, " "); split(b, q, " ");
+    for (i = 1; i <= 3; i++) if (p[i] - q[i] > 8 || q[i] - p[i] > 8) exit 1 }' ||
+    fail "picture at $x,$y: drawn $drawn, the JPEG has $painted"
+echo "ok - $program: the picture at $x,$y ($drawn)"
 
 # 1 : 0 opens a message box; Enter closes it and the result box is as it was.
 set_box Text2 "0"

@@ -454,7 +454,7 @@ QAccessibleInterface* AccessibleControl(const QString&, QObject* object)
 
 } // namespace
 
-Form1::Form1(const SkinLayout& skin, QImage picture, QWidget* parent)
+Form1::Form1(const SkinLayout& skin, QWidget* parent)
     : QWidget(parent), skin_(skin), decimalSeparator_(QLocale::system().decimalPoint().toStdString())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -477,8 +477,7 @@ Form1::Form1(const SkinLayout& skin, QImage picture, QWidget* parent)
         sharp.setDevicePixelRatio(2.0);
         image->setPixmap(sharp);
     } else {
-        image->setPixmap(QPixmap::fromImage(picture.isNull() ? ReadImage(skin.picture.resource, "jpeg")
-                                                             : std::move(picture)));
+        image->setPixmap(QPixmap::fromImage(ReadImage(skin.picture.resource, "jpeg")));
     }
     image->setGeometry(0, 0, skin.picture.widthPixels, skin.picture.heightPixels);
     image->setFocusPolicy(Qt::NoFocus);
@@ -680,16 +679,13 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
         return 1;
     }
 
-    // Work that needs no event loop runs beside Qt's start: fontconfig's
-    // initialisation (reading the system's and the user's configuration,
-    // which Qt's font database would otherwise wait for on this thread when
-    // the first widget is made) and the decoding of the picture. Both end
-    // before the first widget is made.
+    // Fontconfig's initialisation (reading the system's and the user's
+    // configuration, which Qt's font database would otherwise wait for on
+    // this thread when the first widget is made) runs beside Qt's start and
+    // ends before the first widget is made. (Decoding the picture beside it
+    // crashed the program now and then: Qt's image plugins are not to be
+    // loaded while the application is being made.)
     std::thread fontconfig([] { FcInit(); });
-    QImage picture;
-    std::thread decoding([&picture, &skin] {
-        picture = ReadImage(skin.picture.resource, "jpeg");
-    });
 
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessages);
     QApplication application(argc, argv);
@@ -698,9 +694,8 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
         std::fprintf(stderr, "%s\n", message.c_str());
     g_startupMessages.clear();
     fontconfig.join();
-    decoding.join();
     ConfigureApplication(skin);
-    Form1 window(skin, std::move(picture));
+    Form1 window(skin);
     window.show();
     const int status = QApplication::exec();
     // Torn down, Qt 6.4's Wayland client now and then waits for ever for its

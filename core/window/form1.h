@@ -7,7 +7,6 @@
 #include "calculator.h"
 #include "skin_layout.h"
 
-#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -20,8 +19,7 @@ namespace calc {
 
 class Form1 : public QWidget, public CalculatorTexts {
 public:
-    // `picture`: the skin's 1x picture already decoded, else it is read here.
-    explicit Form1(const SkinLayout& skin, QImage picture = {}, QWidget* parent = nullptr);
+    explicit Form1(const SkinLayout& skin, QWidget* parent = nullptr);
 
     [[nodiscard]] std::string Read(Box box) const override;
     void Replace(Box box, std::string_view text) override;

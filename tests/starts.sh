@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brivo calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A calculator starts COUNT times over under Xvfb: each start must map its
+# window and still run a moment later. Start-up work done beside Qt's
+# own start that races with it shows here as a start that dies.
+#   tests/starts.sh PROGRAM_BINARY [COUNT]
+set -euo pipefail
+binary=$1
+count=${2:-30}
+here=$(dirname "$(realpath "$0")")
+unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_MESSAGES WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+source "$here/xserver.sh"
+start_xvfb "$work" || { echo "FAIL: no X server" >&2; exit 1; }
+for i in $(seq "$count"); do
+    "$binary" 2>"$work/log" &
+    pid=$!
+    timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null ||
+        { cat "$work/log" >&2; echo "FAIL: start $i of $count: no window" >&2; exit 1; }
+    sleep 0.3
+    kill -0 "$pid" 2>/dev/null || { cat "$work/log" >&2; echo "FAIL: start $i of $count died" >&2; exit 1; }
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+done
+echo "ok - $count starts, each with its window"
