@@ -606,7 +606,8 @@ void ConfigureApplication(const SkinLayout& skin)
     // English, the language Qt's own texts are written in, which needs none.
     static QTranslator toolkitTexts;
     QCoreApplication::removeTranslator(&toolkitTexts);
-    if (skin.language != "en" && toolkitTexts.load(QLocale(ToQString(skin.language)), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (skin.language != "en" &&
+        toolkitTexts.load(QLocale(ToQString(skin.language)), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkitTexts);
     QGuiApplication::setDesktopFileName(ToQString(skin.desktopFileName));
@@ -682,9 +683,9 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
     // Fontconfig's initialisation (reading the system's and the user's
     // configuration, which Qt's font database would otherwise wait for on
     // this thread when the first widget is made) runs beside Qt's start and
-    // ends before the first widget is made. (Decoding the picture beside it
-    // crashed the program now and then: Qt's image plugins are not to be
-    // loaded while the application is being made.)
+    // ends before the first widget is made. (Decoding the picture on a
+    // thread beside Qt's start as well crashed one start in four in a trial,
+    // so the picture is read on this thread.)
     std::thread fontconfig([] { FcInit(); });
 
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessages);
