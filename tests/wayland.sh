@@ -5,8 +5,9 @@
 # right size, title and app id, computes 1,5 + 2,25 from the keyboard (wtype,
 # read back with wl-paste), and ends with status 0 each time the compositor
 # closes it, CLOSES times over (a hang 1 time in 20 would show). sway
-# refuses to run as root: as root, compositor and program run as a scratch
-# user that the test makes.
+# refuses to run as root: as root, the compositor runs as a scratch user
+# that the test makes, and the program and tools connect to its sockets
+# by their paths (the program's binary need not be readable by that user).
 #   tests/wayland.sh PROGRAM_BINARY nightpad|sunpad [LOCALE_DIR [CLOSES]]
 set -euo pipefail
 binary=$1
@@ -22,8 +23,9 @@ esac
 
 work=$(mktemp -d)
 chmod 755 "$work"
-runtime=$work/runtime
-mkdir -m 700 "$runtime"
+runtime=$work/runtime        # the compositor's
+client_runtime=$work/client # the program's and the tools'
+mkdir -m 700 "$runtime" "$client_runtime"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     user=calc-wayland-test
@@ -33,11 +35,12 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 printf 'output HEADLESS-1 resolution 1280x1024\n' >"$work/sway.conf"
 # Only what the test gives: no locale, theme or session settings of the caller's.
-session=(env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" LC_ALL=C.UTF-8)
+compositor=(env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" LC_ALL=C.UTF-8)
+session=(env -i PATH="$PATH" HOME="$client_runtime" XDG_RUNTIME_DIR="$client_runtime" LC_ALL=C.UTF-8)
 [ -z "$locale_dir" ] || session+=(LOCPATH="$locale_dir")
-display= # sway's sockets, known once it has made them
+display= # sway's sockets, by path once it has made them
 ipc=
-in_session() { "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" "$@"; }
+in_session() { "${session[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" "$@"; }
 
 sway_pid=
 cleanup() {
@@ -52,11 +55,11 @@ fail() {
 }
 check() { [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"; echo "ok - $program on Wayland: $1 = '$3'"; }
 
-"${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+"${as_user[@]}" "${compositor[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
 sway_pid=$!
 for _ in $(seq 100); do
-    display=$(cd "$runtime" && ls wayland-[0-9] 2>/dev/null | head -n 1) || true
+    display=$(ls "$runtime"/wayland-[0-9] 2>/dev/null | head -n 1) || true
     ipc=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1) || true
     [ -n "$display" ] && [ -n "$ipc" ] && in_session swaymsg -t get_version >/dev/null 2>&1 && break
     sleep 0.05
@@ -82,7 +85,7 @@ window_of() { windows_of | grep -P "^\d+\t$size\t" | cut -f 2- | head -n 1; }
 main_window_id() { windows_of | grep -P "^\d+\t$size\t" | cut -f 1 | head -n 1; }
 start() {
     # Not through in_session: $! must be the program, not a subshell.
-    "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY="$display" QT_QPA_PLATFORM=wayland "$binary" 2>>"$work/app.log" &
+    "${session[@]}" WAYLAND_DISPLAY="$display" QT_QPA_PLATFORM=wayland "$binary" 2>>"$work/app.log" &
     app_pid=$!
     for _ in $(seq 200); do [ -n "$(window_of)" ] && return 0; sleep 0.05; done
     fail "no window within 10 s"
