@@ -5,9 +5,10 @@
 # right size, title and app id, computes 1,5 + 2,25 from the keyboard (wtype,
 # read back with wl-paste), and ends with status 0 each time the compositor
 # closes it, CLOSES times over (a hang 1 time in 20 would show). sway
-# refuses to run as root: as root, the compositor runs as a scratch user
-# that the test makes, and the program and tools connect to its sockets
-# by their paths (the program's binary need not be readable by that user).
+# refuses to run as root: as root, the compositor and the tools that drive
+# it run as a scratch user that the test makes, and the program reaches the
+# compositor's socket by its path (so its binary need not be readable by
+# that user).
 #   tests/wayland.sh PROGRAM_BINARY nightpad|sunpad [LOCALE_DIR [CLOSES]]
 set -euo pipefail
 binary=$1
@@ -24,7 +25,7 @@ esac
 work=$(mktemp -d)
 chmod 755 "$work"
 runtime=$work/runtime        # the compositor's
-client_runtime=$work/client # the program's and the tools'
+client_runtime=$work/client # the program's
 mkdir -m 700 "$runtime" "$client_runtime"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -40,7 +41,7 @@ session=(env -i PATH="$PATH" HOME="$client_runtime" XDG_RUNTIME_DIR="$client_run
 [ -z "$locale_dir" ] || session+=(LOCPATH="$locale_dir")
 display= # sway's sockets, by path once it has made them
 ipc=
-in_session() { "${session[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" "$@"; }
+in_session() { "${as_user[@]}" "${compositor[@]}" WAYLAND_DISPLAY="${display##*/}" SWAYSOCK="$ipc" "$@"; }
 
 sway_pid=
 cleanup() {
@@ -51,6 +52,7 @@ trap cleanup EXIT
 fail() {
     echo "FAIL ($program on Wayland): $*" >&2
     [ ! -s "$work/app.log" ] || { echo "the program said:" >&2; cat "$work/app.log" >&2; }
+    kill -0 "$sway_pid" 2>/dev/null || { echo "sway ended; it said:" >&2; tail -n 20 "$work/sway.log" >&2; }
     exit 1
 }
 check() { [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"; echo "ok - $program on Wayland: $1 = '$3'"; }
