@@ -14,6 +14,8 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QClipboard>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -905,6 +907,206 @@ private Q_SLOTS:
         window.Replace(calc::Box::Text2, "абв ½");
         QCOMPARE(Box(window, "Text2")->text(), QStringLiteral("абв ½"));
         QCOMPARE(window.Read(calc::Box::Text2), std::string("абв ½"));
+    }
+
+    // A box with thousands of characters edits as QLineEdit edits a short
+    // text: each row runs its keys on a short text in Text1 and on a long
+    // one of the same shape in Text2, and the outcomes must agree once the
+    // long middle is written as the short one.
+    void longTextEditsAsShort_data() { AddSkinRows(); }
+    void longTextEditsAsShort()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        // A surrogate pair (U+1D7CF) and spaces, so that characters and
+        // words are more than one code unit.
+        const QString head = QStringLiteral("\U0001D7CF2 ");
+        const QString tail = QStringLiteral(" 45");
+        const QString shortMiddle(10, QLatin1Char('3'));
+        const QString longMiddle(6000, QLatin1Char('3'));
+        const auto asShort = [&](QString text) { return text.replace(longMiddle, shortMiddle); };
+        const auto positionAsShort = [&](int position) {
+            const int longEnd = static_cast<int>(head.size() + longMiddle.size());
+            return position >= longEnd ? position - static_cast<int>(longMiddle.size() - shortMiddle.size())
+                                       : position;
+        };
+
+        using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+        const Qt::KeyboardModifiers none;
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        struct Case {
+            const char* name;
+            bool fromEnd;
+            Keys keys;
+            // A long text's undo of a deletion brings the text back
+            // selected; QLineEdit's, without a selection.
+            bool selectionMayDiffer = false;
+        };
+        const std::vector<Case> cases = {
+            {"Right over a surrogate pair", false, {{Qt::Key_Right, none}, {Qt::Key_Right, none}}},
+            {"Left", true, {{Qt::Key_Left, none}}},
+            {"Shift+Left twice", true, {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}}},
+            {"Shift+Right", false, {{Qt::Key_Right, shift}}},
+            {"Ctrl+Right", false, {{Qt::Key_Right, ctrl}}},
+            {"Ctrl+Left", true, {{Qt::Key_Left, ctrl}}},
+            {"Ctrl+Shift+Left", true, {{Qt::Key_Left, ctrl | shift}}},
+            {"Right with a selection", false, {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, none}}},
+            {"Delete", false, {{Qt::Key_Delete, none}}},
+            {"Ctrl+Delete", false, {{Qt::Key_Delete, ctrl}}},
+            {"Ctrl+Backspace", true, {{Qt::Key_Backspace, ctrl}}},
+            {"Backspace", true, {{Qt::Key_Backspace, none}}},
+            {"Ctrl+C of a selection", true, {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_C, ctrl}}},
+            {"Ctrl+X of a selection", true, {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_X, ctrl}}},
+            {"Shift+Delete cuts", true, {{Qt::Key_Left, shift}, {Qt::Key_Delete, shift}}},
+            {"Ctrl+X of nothing", true, {{Qt::Key_X, ctrl}}},
+            {"typing, Ctrl+Z", true, {{Qt::Key_9, none}, {Qt::Key_Z, ctrl}}},
+            {"Delete, Ctrl+Z", false, {{Qt::Key_Delete, none}, {Qt::Key_Z, ctrl}}, true},
+            {"Ctrl+Backspace, Ctrl+Z", true, {{Qt::Key_Backspace, ctrl}, {Qt::Key_Z, ctrl}}},
+            {"Ctrl+Delete, Ctrl+Z", false, {{Qt::Key_Delete, ctrl}, {Qt::Key_Z, ctrl}}},
+            {"Delete, Ctrl+Z, Ctrl+Shift+Z", false,
+             {{Qt::Key_Delete, none}, {Qt::Key_Z, ctrl}, {Qt::Key_Z, ctrl | shift}}},
+            {"Shift+End, Ctrl+C", false, {{Qt::Key_End, shift}, {Qt::Key_C, ctrl}}},
+            {"Ctrl+A, Delete", false, {{Qt::Key_A, ctrl}, {Qt::Key_Delete, none}}},
+            {"Ctrl+A, typing", false, {{Qt::Key_A, ctrl}, {Qt::Key_7, none}}},
+            {"Ctrl+V at the end", true, {{Qt::Key_V, ctrl}}},
+        };
+
+        struct Outcome {
+            QString text;
+            int cursor = 0;
+            QString selected;
+            QString clipboard;
+        };
+        const auto run = [&](QLineEdit* box, const QString& middle, const Case& row) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("-6"));
+            box->setText(head + middle + tail);
+            box->setFocus();
+            box->setCursorPosition(row.fromEnd ? static_cast<int>(box->text().size()) : 0);
+            for (const auto& [key, modifiers] : row.keys)
+                QTest::keyClick(box, key, modifiers);
+            return Outcome{asShort(box->text()), positionAsShort(box->cursorPosition()), asShort(box->selectedText()),
+                           asShort(QGuiApplication::clipboard()->text())};
+        };
+        for (const Case& row : cases) {
+            const Outcome wanted = run(Box(window, "Text1"), shortMiddle, row);
+            const Outcome got = run(Box(window, "Text2"), longMiddle, row);
+            QVERIFY2(got.text == wanted.text, qPrintable(QStringLiteral("%1: text %2, QLineEdit's %3")
+                                                             .arg(row.name, got.text, wanted.text)));
+            QVERIFY2(got.cursor == wanted.cursor,
+                     qPrintable(QStringLiteral("%1: cursor %2, QLineEdit's %3").arg(row.name).arg(got.cursor).arg(wanted.cursor)));
+            QVERIFY2(row.selectionMayDiffer || got.selected == wanted.selected, qPrintable(QStringLiteral("%1: selected %2, QLineEdit's %3")
+                                                                     .arg(row.name, got.selected, wanted.selected)));
+            QVERIFY2(got.clipboard == wanted.clipboard, qPrintable(QStringLiteral("%1: clipboard %2, QLineEdit's %3")
+                                                                       .arg(row.name, got.clipboard, wanted.clipboard)));
+        }
+    }
+
+    // A long text is drawn as QLineEdit draws a short one showing the same
+    // characters, clicks land on the same character, and the context menu
+    // says the same.
+    void longTextLooksAndAnswersAsShort_data() { AddSkinRows(); }
+    void longTextLooksAndAnswersAsShort()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        QLineEdit* box = Box(window, "Text1");
+        // The cursor shown, and steadily, in every grab.
+        const int flashTime = QApplication::cursorFlashTime();
+        const auto restoreFlashTime = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+        QApplication::setCursorFlashTime(0);
+        box->setFocus();
+        const QString shortText = QStringLiteral("-0,") + QString(200, QLatin1Char('7')) + QStringLiteral("12");
+        const QString longText = QStringLiteral("-0,") + QString(9000, QLatin1Char('7')) + QStringLiteral("12");
+
+        QRect cursorRectangle;
+        const auto show = [box, &cursorRectangle](const QString& text, bool atEnd) {
+            box->setText(text);
+            box->setCursorPosition(atEnd ? static_cast<int>(text.size()) : 0);
+            box->setSelection(atEnd ? static_cast<int>(text.size()) : 1, atEnd ? -3 : 3);
+            QImage image = box->grab().toImage();
+            cursorRectangle = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            return image;
+        };
+        QCOMPARE(show(longText, false), show(shortText, false));
+        const QImage longEnd = show(longText, true);
+        const QRect longCursor = cursorRectangle;
+        const QImage shortEnd = show(shortText, true);
+        // Where input methods put their window: the cursor's place.
+        QVERIFY2(std::abs(longCursor.x() - cursorRectangle.x()) <= 1 &&
+                     longCursor.size() == cursorRectangle.size() && longCursor.y() == cursorRectangle.y(),
+                 qPrintable(QStringLiteral("cursor at %1,%2, QLineEdit's at %3,%4")
+                                .arg(longCursor.x()).arg(longCursor.y()).arg(cursorRectangle.x()).arg(cursorRectangle.y())));
+        QCOMPARE(longEnd.size(), shortEnd.size());
+        // At the end each draws its line from a different first character,
+        // so the line may stand a pixel apart (each rounds the cursor's
+        // place from its own first character) and glyphs fall on other
+        // fractions of a pixel: compared inside the frame, allowing a shift
+        // of one pixel, through a three-pixel-wide average, which still
+        // tells a glyph or the selection out of place.
+        const auto smoothed = [](const QImage& image, int x, int y, int channel) {
+            int sum = 0;
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QRgb pixel = image.pixel(std::clamp(x + dx, 0, image.width() - 1), y);
+                sum += channel == 0 ? qRed(pixel) : channel == 1 ? qGreen(pixel) : qBlue(pixel);
+            }
+            return sum / 3;
+        };
+        const int frame = static_cast<int>(std::ceil(4 * longEnd.devicePixelRatio()));
+        int best = 255;
+        for (int shift = -1; shift <= 1; ++shift) {
+            int worst = 0;
+            for (int y = frame; y < longEnd.height() - frame; ++y)
+                for (int x = frame; x < longEnd.width() - frame; ++x)
+                    for (int channel = 0; channel < 3; ++channel)
+                        worst = std::max(worst, std::abs(smoothed(longEnd, x + shift, y, channel) -
+                                                         smoothed(shortEnd, x, y, channel)));
+            best = std::min(best, worst);
+        }
+        QVERIFY2(best <= 100, qPrintable(QStringLiteral("a smoothed channel differs by %1").arg(best)));
+
+        // Clicks, a double click and a shift-click, with the start shown.
+        const auto clicks = [box](const QString& text) {
+            box->setText(text);
+            box->setCursorPosition(0);
+            box->repaint(); // QLineEdit scrolls when it paints
+            QList<int> positions;
+            for (int x = 0; x < box->width(); x += 7) {
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, box->height() / 2));
+                positions << box->cursorPosition();
+                box->repaint();
+            }
+            QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(box->width() / 4, box->height() / 2));
+            positions << box->selectionStart() << static_cast<int>(box->selectedText().size());
+            QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(2, box->height() / 2));
+            positions << box->selectionStart() << (box->selectedText() == text ? -1 : 0);
+            return positions;
+        };
+        QCOMPARE(clicks(longText), clicks(shortText));
+
+        const auto menu = [box](const QString& text) {
+            box->setText(text);
+            box->setSelection(2, 3);
+            QStringList entries;
+            QTimer::singleShot(0, [&entries] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    auto* shown = qobject_cast<QMenu*>(widget);
+                    if (shown == nullptr || !shown->isVisible()) continue;
+                    for (QAction* action : shown->actions())
+                        entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+                    shown->close();
+                }
+            });
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(box, &event);
+            QTest::qWait(50);
+            return entries;
+        };
+        const QStringList longMenu = menu(longText);
+        QVERIFY(!longMenu.isEmpty());
+        QCOMPARE(longMenu, menu(shortText));
     }
 
     void applicationIdentity_data() { AddSkinRows(); }
