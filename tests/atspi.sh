@@ -16,18 +16,8 @@ unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 [ -z "$locale_dir" ] || export LOCPATH=$locale_dir
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-
 source "$here/xserver.sh"
+use_scratch_home
 start_xvfb "$work" || { echo "FAIL ($program): no X server" >&2; exit 1; }
 pids+=("$xvfb_pid")
 

@@ -50,18 +50,8 @@ use_layout() { # use_layout nightpad|sunpad
 declare -A at
 use_layout "$program"
 
-work=$(mktemp -d)
-pids=()
-# Waits for the servers to end: a dying Xvfb removes its socket, which a new
-# server on the same display number may already have made.
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+source "$(dirname "$0")/xserver.sh"
+use_scratch_home
 
 fail() { echo "FAIL ($program): $*" >&2; exit 1; }
 check() { # check WHAT EXPECTED ACTUAL
@@ -69,7 +59,6 @@ check() { # check WHAT EXPECTED ACTUAL
     echo "ok - $program: $1 = '$3'"
 }
 
-source "$(dirname "$0")/xserver.sh"
 start_xvfb "$work" || fail "no X server"
 pids+=("$xvfb_pid")
 openbox --sm-disable >"$work/openbox.log" 2>&1 &

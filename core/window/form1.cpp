@@ -250,15 +250,12 @@ private:
 // moves, deletion by character or word, copy and cut, undo and redo (which
 // run with the echo back on), the context menu, the cursor rectangle for
 // input methods, and character places for screen readers. Typing, pasting,
-// backspace, Home and End, Select All and the clipboard stay QLineEdit's.
+// backspace, Home and End and Select All stay QLineEdit's.
 class SkinTextBox final : public SkinControl<QLineEdit> {
 public:
     SkinTextBox(const QColor& back, std::optional<QFont> skinFont, QWidget* parent)
         : SkinControl(back, std::move(skinFont), parent), hints_(inputMethodHints())
     {
-        connect(this, &QLineEdit::textChanged, this, [this] {
-            if (!laidOutCommand_) SetLong(text().size() >= kLongText);
-        });
         // QLineEdit repaints only the cursor's rectangle as it knows it,
         // which is not where the box draws a long text.
         const auto redraw = [this] {
@@ -267,11 +264,14 @@ public:
             RestartBlinking();
             update();
         };
-        // An edit ends what can be redone; set, the text has no history.
-        connect(this, &QLineEdit::textEdited, this, [this] { redoAvailable_ = false; });
+        connect(this, &QLineEdit::textChanged, this, [this, redraw] {
+            if (!laidOutCommand_) SetLong(text().size() >= kLongText);
+            redraw();
+        });
         connect(this, &QLineEdit::cursorPositionChanged, this, redraw);
         connect(this, &QLineEdit::selectionChanged, this, redraw);
-        connect(this, &QLineEdit::textChanged, this, redraw);
+        // An edit ends what can be redone; set, the text has no history.
+        connect(this, &QLineEdit::textEdited, this, [this] { redoAvailable_ = false; });
     }
 
     // From this many characters on, the box draws its text itself. Below
@@ -328,11 +328,8 @@ protected:
     // one-pixel vertical margin, else it is cut at the top and bottom.
     bool Fits(const QFontMetricsF& metrics) const override
     {
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
         constexpr int kVerticalMargin = 1;
-        return metrics.height() <= contents.height() - 2 * kVerticalMargin;
+        return metrics.height() <= Contents().height() - 2 * kVerticalMargin;
     }
 
     void paintEvent(QPaintEvent* event) override
@@ -350,8 +347,7 @@ protected:
         const QRect contents = Contents();
         painter.setClipRect(contents);
 
-        ShowCursor();
-        const Window window = LaidOut();
+        const Window window = ScrolledToCursor();
         const int shownLength = static_cast<int>(window.layout->text().size());
         QList<QTextLayout::FormatRange> selections;
         if (hasSelectedText()) {
@@ -540,11 +536,18 @@ private:
         QPointF topLeft; // where its line starts, in the box's coordinates
     };
 
+    // QLineEdit::setEchoMode, keeping the box's input-method hints (it sets
+    // a password's for NoEcho).
+    void SetEchoMode(EchoMode mode)
+    {
+        setEchoMode(mode);
+        setInputMethodHints(hints_);
+    }
+
     void SetLong(bool isLong)
     {
         if (IsLong() == isLong) return;
-        setEchoMode(isLong ? QLineEdit::NoEcho : QLineEdit::Normal);
-        setInputMethodHints(hints_);
+        SetEchoMode(isLong ? QLineEdit::NoEcho : QLineEdit::Normal);
         firstShown_ = 0;
         shift_ = 0;
         RestartBlinking();
@@ -555,12 +558,11 @@ private:
     template <typename Command> void WithTextLaidOut(Command command)
     {
         laidOutCommand_ = true;
-        setEchoMode(QLineEdit::Normal);
+        SetEchoMode(QLineEdit::Normal);
         command();
         redoAvailable_ = isRedoAvailable();
         laidOutCommand_ = false;
         SetLong(text().size() >= kLongText);
-        setInputMethodHints(hints_);
     }
 
     // A long text's keys that QLineEdit does with its layout, or not at all
@@ -568,49 +570,62 @@ private:
     bool LongTextKey(QKeyEvent* event)
     {
         const int cursor = cursorPosition();
-        const auto move = [this](int position) { setCursorPosition(position); };
-        const auto select = [this](int position) {
-            const int anchor = Anchor();
-            setSelection(anchor, position - anchor);
+        // The keys that move, select or delete to the next or previous
+        // character or word.
+        enum class Does { Move, Select, Remove };
+        struct BoundaryKey {
+            QKeySequence::StandardKey key;
+            Does does;
+            bool word;
+            bool forward;
         };
-        // Through a selection, which an undo brings back with the cursor
-        // where QLineEdit's undo puts it: a word's selection ends at the
-        // word's end, as QLineEdit selects it; a character's ends at the
-        // cursor (QLineEdit removes that one without selecting it, and its
-        // undo brings back no selection).
-        const auto remove = [this, cursor](int position, bool word) {
-            if (isReadOnly()) return;
-            if (!hasSelectedText()) {
-                if (word)
-                    setSelection(cursor, position - cursor);
+        static constexpr BoundaryKey kBoundaryKeys[] = {
+            {QKeySequence::MoveToNextChar, Does::Move, false, true},
+            {QKeySequence::MoveToPreviousChar, Does::Move, false, false},
+            {QKeySequence::SelectNextChar, Does::Select, false, true},
+            {QKeySequence::SelectPreviousChar, Does::Select, false, false},
+            {QKeySequence::MoveToNextWord, Does::Move, true, true},
+            {QKeySequence::MoveToPreviousWord, Does::Move, true, false},
+            {QKeySequence::SelectNextWord, Does::Select, true, true},
+            {QKeySequence::SelectPreviousWord, Does::Select, true, false},
+            {QKeySequence::Delete, Does::Remove, false, true},
+            {QKeySequence::DeleteEndOfWord, Does::Remove, true, true},
+            {QKeySequence::DeleteStartOfWord, Does::Remove, true, false},
+        };
+        const auto found = std::ranges::find_if(
+            kBoundaryKeys, [event](const BoundaryKey& entry) { return event->matches(entry.key); });
+        if (found != std::end(kBoundaryKeys)) {
+            const int position =
+                found->word ? WordBoundary(cursor, found->forward) : CharacterBoundary(cursor, found->forward);
+            switch (found->does) {
+            case Does::Move:
+                if (!found->word && hasSelectedText() && ArrowGoesToSelectionEdge())
+                    setCursorPosition(found->forward ? selectionEnd() : selectionStart());
                 else
-                    setSelection(position, cursor - position);
+                    setCursorPosition(position);
+                break;
+            case Does::Select: {
+                const int anchor = Anchor();
+                setSelection(anchor, position - anchor);
+                break;
             }
-            del();
-        };
-        const bool toSelectionEdge = hasSelectedText() && ArrowGoesToSelectionEdge();
-        if (event->matches(QKeySequence::MoveToNextChar)) {
-            move(toSelectionEdge ? selectionEnd() : CharacterBoundary(cursor, true));
-        } else if (event->matches(QKeySequence::MoveToPreviousChar)) {
-            move(toSelectionEdge ? selectionStart() : CharacterBoundary(cursor, false));
-        } else if (event->matches(QKeySequence::SelectNextChar)) {
-            select(CharacterBoundary(cursor, true));
-        } else if (event->matches(QKeySequence::SelectPreviousChar)) {
-            select(CharacterBoundary(cursor, false));
-        } else if (event->matches(QKeySequence::MoveToNextWord)) {
-            move(WordBoundary(cursor, true));
-        } else if (event->matches(QKeySequence::MoveToPreviousWord)) {
-            move(WordBoundary(cursor, false));
-        } else if (event->matches(QKeySequence::SelectNextWord)) {
-            select(WordBoundary(cursor, true));
-        } else if (event->matches(QKeySequence::SelectPreviousWord)) {
-            select(WordBoundary(cursor, false));
-        } else if (event->matches(QKeySequence::Delete)) {
-            remove(CharacterBoundary(cursor, true), false);
-        } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-            remove(WordBoundary(cursor, true), true);
-        } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-            remove(WordBoundary(cursor, false), true);
+            case Does::Remove:
+                if (isReadOnly()) break;
+                // Through a selection, which an undo brings back with the
+                // cursor where QLineEdit's undo puts it: a word's selection
+                // ends at the word's far end, as QLineEdit selects it; a
+                // character's at the cursor (QLineEdit removes that one
+                // without selecting it, and its undo brings back no
+                // selection).
+                if (!hasSelectedText()) {
+                    if (found->word)
+                        setSelection(cursor, position - cursor);
+                    else
+                        setSelection(position, cursor - position);
+                }
+                del();
+                break;
+            }
         } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
             if (isReadOnly()) return true;
             selectAll();
@@ -735,22 +750,27 @@ private:
         return layout;
     }
 
+    // The shown part as it was last scrolled.
     [[nodiscard]] Window LaidOut() const
     {
         Window window;
         window.first = firstShown_;
         window.layout = LayOut(window.first, Span());
-        const QRect line = Line();
-        window.topLeft = QPointF(line.x() - shift_, line.y());
+        window.topLeft = TopLeft();
         return window;
+    }
+    [[nodiscard]] QPointF TopLeft() const
+    {
+        const QRect line = Line();
+        return {line.x() - shift_, static_cast<qreal>(line.y())};
     }
 
     // Scrolls as QLineEdit scrolls (its paint event), with the offset
     // counted from the first laid-out character: no further than needed to
     // show the cursor, which then stands at the left or right edge, and
     // with no empty space after the text's end while text is hidden
-    // before the start.
-    void ShowCursor()
+    // before the start. Gives the shown part as scrolled.
+    Window ScrolledToCursor()
     {
         const int cursor = cursorPosition();
         const int width = Line().width();
@@ -759,7 +779,7 @@ private:
             shift_ = 0;
         }
         int first = firstShown_;
-        const std::unique_ptr<QTextLayout> shown = LayOut(first, Span());
+        std::unique_ptr<QTextLayout> shown = LayOut(first, Span());
         if (first != firstShown_) shift_ = 0;
         firstShown_ = first;
         const QTextLine line = shown->lineAt(0);
@@ -774,7 +794,10 @@ private:
         } else if (end == text().size() && (firstShown_ > 0 || shift_ > 0) &&
                    qRound(line.naturalTextWidth()) + 1 - shift_ < width) {
             ScrollTo(end, width - 2);
+        } else {
+            return {std::move(shown), firstShown_, TopLeft()};
         }
+        return LaidOut();
     }
 
     // Shows the text so that the cursor place `position` stands `x`
