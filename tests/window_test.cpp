@@ -326,11 +326,13 @@ private Q_SLOTS:
                 QCOMPARE(widget->font(), QApplication::font(widget));
                 continue;
             }
-            // The skin's face, or else its first installed substitute.
+            // The skin's face, or else its first installed substitute
+            // (named with a foundry where several provide it).
             const QFont font = widget->font();
             const QStringList& chain = control.font->first;
             QCOMPARE(font.families().size(), 1);
-            const qsizetype chosen = chain.indexOf(font.families().first());
+            const QString family = font.families().first().section(QStringLiteral(" ["), 0, 0);
+            const qsizetype chosen = chain.indexOf(family);
             QVERIFY2(chosen >= 0, qPrintable(font.families().first()));
             for (qsizetype i = 0; i < chosen; ++i)
                 QVERIFY2(!QFontDatabase::hasFamily(chain[i]),
@@ -339,7 +341,7 @@ private Q_SLOTS:
             QCOMPARE(font.weight(), QFont::Normal);
             // Whatever is installed, the face used is one the skin chose.
             const QString used = QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0); // no foundry
-            QVERIFY2(font.families().contains(used) ||
+            QVERIFY2(family == used ||
                          QFontInfo(QFont(font.families().last())).family().startsWith(used),
                      qPrintable(QStringLiteral("%1 uses %2").arg(Q(control.name), used)));
             if (control.font == kFontB)

@@ -17,6 +17,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QFontDatabase>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
@@ -72,29 +73,75 @@ QImage ReadImage(std::string_view resource, const char* format)
     return reader.read();
 }
 
-// Lower-case family names, without the "[foundry]" that Qt adds to a family
-// several foundries provide.
-QSet<QString> InstalledFamilies()
+// The font families Qt knows, in lower case: without the " [foundry]"
+// that Qt adds to a family several foundries provide, and with it.
+struct InstalledFamilies {
+    QSet<QString> families;
+    QSet<QString> withFoundry;
+
+    static InstalledFamilies Read()
+    {
+        InstalledFamilies installed;
+        for (const QString& family : QFontDatabase::families()) {
+            installed.families.insert(family.section(QStringLiteral(" ["), 0, 0).toLower());
+            if (family.endsWith(QLatin1Char(']'))) installed.withFoundry.insert(family.toLower());
+        }
+        return installed;
+    }
+};
+
+// The foundry of the font file fontconfig gives for `family` under the
+// user's configuration; none when it gives another family.
+std::optional<QString> FontconfigFoundry(const QString& family)
 {
-    QSet<QString> names;
-    for (const QString& family : QFontDatabase::families())
-        names.insert(family.section(QStringLiteral(" ["), 0, 0).toLower());
-    return names;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return std::nullopt;
+    std::optional<QString> foundry;
+    FcChar8* matchedFamily = nullptr;
+    FcChar8* matchedFoundry = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+        FcPatternGetString(match, FC_FOUNDRY, 0, &matchedFoundry) == FcResultMatch &&
+        QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily)).compare(family, Qt::CaseInsensitive) == 0)
+        foundry = QString::fromUtf8(reinterpret_cast<const char*>(matchedFoundry));
+    FcPatternDestroy(match);
+    return foundry;
 }
 
 // The skin's face when it is installed, else its first installed substitute,
 // else the last, generic one. Qt would find the same face from the whole
 // list, but only after asking fontconfig for the fallbacks of every missing
 // face, which costs start-up time.
-QFont ToQFont(const FontSpec& spec, const QSet<QString>& installed)
+//
+// Where several foundries provide the face, it is named with the foundry
+// of the file fontconfig prefers: Qt 6.4 chooses among them in its own
+// order. fonts-urw-base35 installs Z003 as Type 1 (foundry "urw") and as
+// OpenType (no foundry: "UKWN"); fontconfig prefers the OpenType file, Qt
+// took the Type 1 one, which FreeType opens with some 7 million
+// instructions more.
+QFont ToQFont(const FontSpec& spec, const InstalledFamilies& installed)
 {
     QStringList chain{ToQString(spec.face)};
     for (const std::string_view substitute : spec.substitutes)
         chain << ToQString(substitute);
     const auto found = std::ranges::find_if(
-        chain, [&installed](const QString& family) { return installed.contains(family.toLower()); });
+        chain, [&installed](const QString& family) { return installed.families.contains(family.toLower()); });
+    QString family = found != chain.end() ? *found : chain.back();
+    const QString foundries = family.toLower() + QStringLiteral(" [");
+    if (found != chain.end() && std::ranges::any_of(installed.withFoundry, [&foundries](const QString& name) {
+            return name.startsWith(foundries);
+        })) {
+        const std::optional<QString> foundry = FontconfigFoundry(family);
+        const QString withFoundry = family + QStringLiteral(" [") + foundry.value_or(QString()) + QLatin1Char(']');
+        if (foundry && installed.withFoundry.contains(withFoundry.toLower())) family = withFoundry;
+    }
     QFont font;
-    font.setFamilies({found != chain.end() ? *found : chain.back()});
+    font.setFamilies({family});
     font.setPointSizeF(spec.points);
     font.setWeight(static_cast<QFont::Weight>(spec.weight));
     return font;
@@ -1064,12 +1111,16 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
     image->setFocusPolicy(Qt::NoFocus);
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
-    QSet<QString> installedFamilies;
+    std::optional<InstalledFamilies> installedFamilies;
+    QHash<const FontSpec*, QFont> fonts; // controls share the skin's few fonts
     for (const ControlLayout& control : skin.controls) {
         std::optional<QFont> font;
         if (control.font != nullptr) {
-            if (installedFamilies.isEmpty()) installedFamilies = InstalledFamilies();
-            font = ToQFont(*control.font, installedFamilies);
+            if (!fonts.contains(control.font)) {
+                if (!installedFamilies) installedFamilies = InstalledFamilies::Read();
+                fonts.insert(control.font, ToQFont(*control.font, *installedFamilies));
+            }
+            font = fonts.value(control.font);
         }
         const QColor back = ToQColor(control.back);
         QWidget* widget = nullptr;
