@@ -38,6 +38,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -1100,13 +1101,13 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
     image->setObjectName(ToQString(skin.picture.name));
     image->setAccessibleName(ToQString(skin.picture.accessibleName));
     const bool highDensity = image->devicePixelRatioF() > 1.0;
-    if (highDensity) {
-        QPixmap sharp = QPixmap::fromImage(ReadImage(skin.picture.resource2x, "jpeg"));
-        sharp.setDevicePixelRatio(2.0);
-        image->setPixmap(sharp);
-    } else {
-        image->setPixmap(QPixmap::fromImage(ReadImage(skin.picture.resource, "jpeg")));
-    }
+    // Decoded on a thread while the controls are made (filling the font
+    // database for them takes longer), and in place before the window is
+    // shown.
+    std::future<QImage> picture =
+        std::async(std::launch::async, [resource = highDensity ? skin.picture.resource2x : skin.picture.resource] {
+            return ReadImage(resource, "jpeg");
+        });
     image->setGeometry(0, 0, skin.picture.widthPixels, skin.picture.heightPixels);
     image->setFocusPolicy(Qt::NoFocus);
 
@@ -1152,6 +1153,10 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     if (!tabOrder.empty()) tabOrder.front().second->setFocus();
+
+    QPixmap pixmap = QPixmap::fromImage(picture.get());
+    if (highDensity) pixmap.setDevicePixelRatio(2.0);
+    image->setPixmap(pixmap);
 }
 
 std::string Form1::Read(Box box) const
@@ -1316,8 +1321,8 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
     // configuration, which Qt's font database would otherwise wait for on
     // this thread when the first widget is made) runs beside Qt's start and
     // ends before the first widget is made. (Decoding the picture on a
-    // thread beside Qt's start as well crashed one start in four in a trial,
-    // so the picture is read on this thread.)
+    // thread beside QApplication's construction as well crashed one start
+    // in four in a trial; Form1 decodes it beside making its controls.)
     std::thread fontconfig([] { FcInit(); });
 
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessages);
