@@ -1083,7 +1083,20 @@ QAccessibleInterface* AccessibleControl(const QString&, QObject* object)
 
 } // namespace
 
-Form1::Form1(const SkinLayout& skin, QWidget* parent)
+std::future<QImage> DecodePicture(const SkinLayout& skin)
+{
+    const bool highDensity = QGuiApplication::primaryScreen()->devicePixelRatio() > 1.0;
+    const std::string_view resource = highDensity ? skin.picture.resource2x : skin.picture.resource;
+    return std::async(std::launch::async, [resource, highDensity] {
+        QImage picture = ReadImage(resource, "jpeg");
+        picture.setDevicePixelRatio(highDensity ? 2.0 : 1.0);
+        return picture;
+    });
+}
+
+Form1::Form1(const SkinLayout& skin, QWidget* parent) : Form1(skin, DecodePicture(skin), parent) {}
+
+Form1::Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* parent)
     : QWidget(parent), skin_(skin), decimalSeparator_(QLocale::system().decimalPoint().toStdString())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -1096,18 +1109,11 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
     setFixedSize(Pixels(skin.clientWidth), Pixels(skin.clientHeight));
 
     // Made first, so that every control lies above it. On a screen of scale
-    // above 1 the picture of twice the size is drawn in the same place.
+    // above 1 the picture of twice the size is drawn in the same place. It
+    // is put in once the controls are made, while which it is decoded.
     auto* image = new QLabel(this);
     image->setObjectName(ToQString(skin.picture.name));
     image->setAccessibleName(ToQString(skin.picture.accessibleName));
-    const bool highDensity = image->devicePixelRatioF() > 1.0;
-    // Decoded on a thread while the controls are made (filling the font
-    // database for them takes longer), and in place before the window is
-    // shown.
-    std::future<QImage> picture =
-        std::async(std::launch::async, [resource = highDensity ? skin.picture.resource2x : skin.picture.resource] {
-            return ReadImage(resource, "jpeg");
-        });
     image->setGeometry(0, 0, skin.picture.widthPixels, skin.picture.heightPixels);
     image->setFocusPolicy(Qt::NoFocus);
 
@@ -1154,9 +1160,7 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     if (!tabOrder.empty()) tabOrder.front().second->setFocus();
 
-    QPixmap pixmap = QPixmap::fromImage(picture.get());
-    if (highDensity) pixmap.setDevicePixelRatio(2.0);
-    image->setPixmap(pixmap);
+    image->setPixmap(QPixmap::fromImage(picture.get()));
 }
 
 std::string Form1::Read(Box box) const
@@ -1320,9 +1324,10 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
     // Fontconfig's initialisation (reading the system's and the user's
     // configuration, which Qt's font database would otherwise wait for on
     // this thread when the first widget is made) runs beside Qt's start and
-    // ends before the first widget is made. (Decoding the picture on a
-    // thread beside QApplication's construction as well crashed one start
-    // in four in a trial; Form1 decodes it beside making its controls.)
+    // ends before the first widget is made. The picture is decoded on
+    // another thread from when QApplication is made (decoding it beside
+    // QApplication's construction as well crashed one start in four in a
+    // trial) until the window's controls are made.
     std::thread fontconfig([] { FcInit(); });
 
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessages);
@@ -1331,9 +1336,10 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
     for (const std::string& message : g_startupMessages)
         std::fprintf(stderr, "%s\n", message.c_str());
     g_startupMessages.clear();
-    fontconfig.join();
+    std::future<QImage> picture = DecodePicture(skin);
     ConfigureApplication(skin);
-    Form1 window(skin);
+    fontconfig.join();
+    Form1 window(skin, std::move(picture));
     window.show();
     const int status = QApplication::exec();
     // Torn down, Qt 6.4's Wayland client now and then waits for ever for its

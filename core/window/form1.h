@@ -7,9 +7,11 @@
 #include "calculator.h"
 #include "skin_layout.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <array>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ namespace calc {
 class Form1 : public QWidget, public CalculatorTexts {
 public:
     explicit Form1(const SkinLayout& skin, QWidget* parent = nullptr);
+    // With the skin's picture as DecodePicture gives it, begun earlier.
+    Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* parent = nullptr);
 
     [[nodiscard]] std::string Read(Box box) const override;
     void Replace(Box box, std::string_view text) override;
@@ -38,6 +42,10 @@ private:
     std::vector<QWidget*> controls_;
     bool showingError_ = false;
 };
+
+// The skin's picture for the primary screen's scale (the one of twice the
+// size above 1), decoded on a thread.
+std::future<QImage> DecodePicture(const SkinLayout& skin);
 
 // Ends the event loop at once; the program then exits with status 0.
 void CloseProgram();
