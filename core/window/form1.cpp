@@ -1085,7 +1085,7 @@ QAccessibleInterface* AccessibleControl(const QString&, QObject* object)
 
 std::future<QImage> DecodePicture(const SkinLayout& skin)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen(); // none while no output is connected
+    const QScreen* screen = QGuiApplication::primaryScreen(); // may be null
     const bool highDensity = screen != nullptr && screen->devicePixelRatio() > 1.0;
     const std::string_view resource = highDensity ? skin.picture.resource2x : skin.picture.resource;
     return std::async(std::launch::async, [resource, highDensity] {
