@@ -25,6 +25,10 @@ function(add_calculator program)
   string(REPLACE ".jpg" "@2x.jpg" picture_2x ${ARG_PICTURE})
   qt_add_resources(${program}_skin ${program}_assets PREFIX /${program} BASE .
                    FILES ${ARG_PICTURE} ${picture_2x} icons/icon-64.png icons/icon-128.png icons/icon-256.png)
+  # rcc writes each file's modification time (the checkout's) into the
+  # program, unless SOURCE_DATE_EPOCH names another: the release time.
+  set_property(DIRECTORY PROPERTY RULE_LAUNCH_CUSTOM
+               "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${CALC_SOURCE_DATE_EPOCH}")
 
   add_executable(${program} main.cpp)
   target_link_libraries(${program} PRIVATE ${program}_skin)

@@ -14,6 +14,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Stripped as dh_strip does it, .comment and .note sections included.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StripPrograms.cmake)
 set(CPACK_STRIP_COMMAND ${CMAKE_STRIP})
+# The same packages from every build of one commit: file times from the
+# release time, and folders of mode 755 whatever the builder's umask.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackTimes.cmake.in ${CMAKE_BINARY_DIR}/CPackTimes.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackTimes.cmake)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_PACKAGE_SOURCE brivo-calculators)
 # The synopsis, then the long description: CPack indents each line by one

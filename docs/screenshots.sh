@@ -17,14 +17,13 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
 source "$here/../tests/xserver.sh"
 start_xvfb "$work"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+start_openbox "$work"
 
 # shoot PROGRAM LOCALE: the result shown in that locale's format.
 shoot() {
     LC_ALL=$2 "$build/$1/$1" &
     local pid=$! window
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+    window=$(wait_for_window "$pid" /dev/null)
     sleep 0.5
     xdotool type --delay 40 "1,5"
     xdotool key Tab

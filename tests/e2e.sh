@@ -53,25 +53,31 @@ use_layout "$program"
 source "$(dirname "$0")/xserver.sh"
 use_scratch_home
 
-fail() { echo "FAIL ($program): $*" >&2; exit 1; }
+fail() {
+    echo "FAIL ($program): $*" >&2
+    if [ -n "$app_pid" ]; then
+        echo "the program said:" >&2
+        cat "$work/app.log" >&2
+        describe_windows "$app_pid" >&2
+    fi
+    exit 1
+}
 check() { # check WHAT EXPECTED ACTUAL
     [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"
     echo "ok - $program: $1 = '$3'"
 }
 
-start_xvfb "$work" || fail "no X server"
-pids+=("$xvfb_pid")
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-
 app_pid=
 window=
+start_xvfb "$work" || fail "no X server"
+pids+=("$xvfb_pid")
+start_openbox "$work" || fail "no window manager"
+pids+=("$openbox_pid")
+
 start() { # start LOCALE
     LC_ALL=$1 LANG=$1 "$binary" 2>"$work/app.log" &
     app_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1) ||
-        fail "no window within 20 s"
+    window=$(wait_for_window "$app_pid" "$work/app.log") || fail "the program's window did not map"
     for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] && break; sleep 0.05; done
     check "active window" "$window" "$(xdotool getactivewindow)"
     sleep 0.2

@@ -18,9 +18,15 @@ release_date=$(date -u -d "$(sed -n 's/^ -- .*>  //p' "$changelog" | head -n 1)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 ok() { echo "ok - $*"; }
 
-rm -rf "$root" "$build/packages"
-mkdir -p "$root"
-(cd "$build" && cpack -B packages >"$build/cpack.log" 2>&1) || { cat "$build/cpack.log"; fail "cpack"; }
+rm -rf "$root" "$build/packages" "$build/package-scratch"
+mkdir -p "$root" "$build/package-scratch"
+# lintian and the other tools write their temporary files below the build tree.
+export TMPDIR=$build/package-scratch
+trap 'rm -rf "$build/package-scratch"' EXIT
+# As ./dev package makes them (umask 022, as dpkg-buildpackage sets it).
+(umask 022 && cd "$build" && cpack -G DEB -B "$build/packages" >"$build/cpack.log" 2>&1) ||
+    { cat "$build/cpack.log"; fail "cpack"; }
+rm -rf "$build/packages/_CPack_Packages"
 
 for program in nightpad sunpad; do
     id=org.brivo.$program
@@ -68,6 +74,7 @@ for program in nightpad sunpad; do
         fail "$program: copyright is not machine-readable"
     zcat "$doc/changelog.gz" | head -n 1 | grep -qF "($version)" || fail "$program: changelog is not at $version"
     dpkg-deb -f "$deb" Recommends | grep -q qt6-wayland || fail "$program does not recommend qt6-wayland"
+    grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "$program: no project licence"
     # bookworm's C start-up files carry no IBT/SHSTK mark, so the linker
     # drops it from every program built there: control-flow protection
     # cannot show, whatever the flags.

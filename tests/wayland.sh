@@ -6,9 +6,9 @@
 # read back with wl-paste), and ends with status 0 each time the compositor
 # closes it, CLOSES times over (a hang 1 time in 20 would show). sway
 # refuses to run as root: as root, the compositor and the tools that drive
-# it run as a scratch user that the test makes, and the program reaches the
-# compositor's socket by its path (so its binary need not be readable by
-# that user).
+# it run as the system's user "nobody" (no user is added), and the program
+# reaches the compositor's socket by its path (so its binary need not be
+# readable by that user).
 #   tests/wayland.sh PROGRAM_BINARY nightpad|sunpad [LOCALE_DIR [CLOSES]]
 set -euo pipefail
 binary=$1
@@ -29,10 +29,10 @@ client_runtime=$work/client # the program's
 mkdir -m 700 "$runtime" "$client_runtime"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
-    user=calc-wayland-test
-    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
-    chown "$user:" "$runtime"
-    as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
+    nobody=$(id -u nobody)
+    nogroup=$(id -g nobody)
+    chown "$nobody:$nogroup" "$runtime"
+    as_user=(setpriv --reuid="$nobody" --regid="$nogroup" --clear-groups)
 fi
 printf 'output HEADLESS-1 resolution 1280x1024\n' >"$work/sway.conf"
 # Only what the test gives: no locale, theme or session settings of the caller's.

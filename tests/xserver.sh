@@ -32,3 +32,48 @@ start_xvfb() {
     echo "Xvfb on $DISPLAY does not answer" >&2
     return 1
 }
+
+# start_openbox WORK_DIR: starts openbox on $DISPLAY, sets openbox_pid and
+# returns once it manages windows. It sets _NET_SUPPORTING_WM_CHECK some
+# 15-30 ms before it does, and a window mapped in that gap stays unmapped
+# for good; _OB_THEME comes after.
+start_openbox() {
+    openbox --sm-disable >"$1/openbox.log" 2>&1 &
+    openbox_pid=$!
+    for _ in $(seq 200); do
+        xprop -root _OB_THEME 2>/dev/null | grep -q ' = "' && return 0
+        kill -0 "$openbox_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "openbox on $DISPLAY does not manage windows; it said:" >&2
+    cat "$1/openbox.log" >&2
+    return 1
+}
+
+# describe_windows PID: what the X server and the window manager have of a
+# process's windows, for a failure's message.
+describe_windows() {
+    local id
+    echo "process $1 is $(kill -0 "$1" 2>/dev/null && echo alive || echo gone); its windows:"
+    for id in $(xdotool search --pid "$1" 2>/dev/null); do
+        xwininfo -id "$id" 2>&1 | awk -v id="$id" '/Map State:/ { state = $3 } /-geometry/ { size = $2 }
+            END { printf "  window %s: %s, %s\n", id, state, size }'
+    done
+    echo "  the window manager's clients: $(xprop -root _NET_CLIENT_LIST 2>&1)"
+}
+
+# wait_for_window PID LOG: prints the id of the process's first mapped
+# window once there is one; else the process's log and windows on stderr,
+# and status 1.
+wait_for_window() {
+    local window
+    if window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1) &&
+        [ -n "$window" ]; then
+        echo "$window"
+        return 0
+    fi
+    echo "no window within 20 s; the program said:" >&2
+    cat "$2" >&2
+    describe_windows "$1" >&2
+    return 1
+}

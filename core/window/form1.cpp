@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QStyle>
@@ -1290,8 +1291,33 @@ std::string DisplayName()
     return name;
 }
 
-// What Qt said while the platform plugin started.
+// What Qt said while the platform plugin started, as it would print it.
 std::vector<std::string> g_startupMessages;
+// The platform plugins Qt looked for and did not find.
+std::vector<std::string> g_missingPlugins;
+
+// The Debian package that brings a platform plugin of Qt's.
+std::string_view PluginPackage(std::string_view plugin)
+{
+    if (plugin.starts_with("wayland")) return "qt6-wayland";
+    for (const std::string_view ownPlugin : {"xcb", "offscreen", "minimal", "vnc", "linuxfb", "eglfs", "vkkhrdisplay"})
+        if (plugin == ownPlugin) return "libqt6gui6";
+    return {};
+}
+
+// ": Qt's platform plugin "wayland" is not installed (Debian package
+// qt6-wayland)", for each plugin Qt did not find; empty when it found all.
+std::string MissingPluginsText()
+{
+    std::string text;
+    for (const std::string& plugin : g_missingPlugins) {
+        text += text.empty() ? ": " : "; ";
+        text += "Qt's platform plugin \"" + plugin + "\" is not installed";
+        if (const std::string_view package = PluginPackage(plugin); !package.empty())
+            text += " (Debian package " + std::string(package) + ")";
+    }
+    return text;
+}
 
 // While the platform plugin starts, its messages (such as xcb's "could not
 // connect to display" or Wayland's "Failed to create wl_display") are held
@@ -1302,11 +1328,16 @@ std::vector<std::string> g_startupMessages;
 void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s: cannot open a window on the display (%s)\n", g_programName,
-                     DisplayName().c_str());
+        std::fprintf(stderr, "%s: cannot open a window on the display (%s)%s\n", g_programName,
+                     DisplayName().c_str(), MissingPluginsText().c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }
+    // Qt 6.4's words when a plugin named by QT_QPA_PLATFORM or chosen for
+    // the display is not there.
+    static const QRegularExpression notFound(QStringLiteral("^Could not find the Qt platform plugin \"([^\"]+)\""));
+    if (const QRegularExpressionMatch match = notFound.match(message); match.hasMatch())
+        g_missingPlugins.push_back(match.captured(1).toStdString());
     g_startupMessages.push_back(qFormatLogMessage(type, context, message).toStdString());
 }
 
@@ -1314,7 +1345,17 @@ void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QS
 
 int RunCalculator(int argc, char** argv, const SkinLayout& skin)
 {
-    if (argc > 0) g_programName = argv[0];
+    if (argc > 0 && argv[0] != nullptr) g_programName = argv[0];
+    // No arguments: neither the program's own nor Qt's (-platform,
+    // -qwindowtitle, -stylesheet FILE, ...), which QApplication would take
+    // from the command line. Qt's environment variables still count.
+    if (argc > 1) {
+        const std::string_view path = g_programName;
+        const std::string_view name = path.substr(path.find_last_of('/') + 1);
+        std::fprintf(stderr, "%.*s %s: takes no arguments, and was given %d\n", static_cast<int>(name.size()),
+                     name.data(), CALC_VERSION_TEXT, argc - 1);
+        return 2;
+    }
     if (DisplayName().empty()) {
         std::fprintf(stderr,
                      "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brivo calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Two builds of one commit give the same packages: Debian's reprotest runs
+# `./dev package` on the tree as `git archive` gives it, once plainly and once
+# with its variations (build path, time, time zone, locale, umask, file
+# order, CPU count, kernel name, address layout, home, environment, PATH),
+# and the plain build's packages must also be those built from the checkout
+# in BUILD_DIR/packages. Left out: the variations that need a second user
+# (user_group) and another host name (domain_host); and file order where
+# FUSE, which disorderfs needs, cannot be used (the test says so).
+#   tests/reproducible.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source=$(realpath "$1")
+build=$(realpath "$2")
+scratch=$build/reproducible
+rm -rf "$scratch"
+mkdir -p "$scratch/tmp"
+# reprotest, diffoscope and the builds write their temporary files here.
+export TMPDIR=$scratch/tmp
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The commit as `git archive` writes it; a tree with changes not yet
+# committed as its tracked and new files; a tree outside git without its
+# build folders.
+tree=$scratch/source
+mkdir "$tree"
+if ! git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    tar -C "$source" --exclude='./build*' -cf - . | tar -C "$tree" -xf -
+elif [ -z "$(git -C "$source" status --porcelain)" ]; then
+    git -C "$source" archive HEAD | tar -x -C "$tree"
+else
+    echo "# the tree has changes that are not committed: its files are copied, not git archive's"
+    git -C "$source" ls-files -z --cached --others --exclude-standard |
+        (cd "$source" && tar --null -T - -cf -) | tar -x -C "$tree"
+fi
+
+variations=+all,-user_group,-domain_host
+if [ ! -r /dev/fuse ] || [ ! -w /dev/fuse ] || ! command -v disorderfs >/dev/null; then
+    echo "# FUSE cannot be used here: the file order is not varied"
+    variations+=,-fileordering
+fi
+if ! reprotest --verbosity 1 --min-cpus 1 --variations="$variations" --store-dir "$scratch/store" \
+    --diffoscope-arg=--exclude-directory-metadata=yes --diffoscope-arg=--text="$scratch/diffoscope.txt" \
+    -s "$tree" "./dev package out" "out/packages/*.deb" >"$scratch/reprotest.log" 2>&1; then
+    tail -n 30 "$scratch/reprotest.log" >&2
+    [ ! -s "$scratch/diffoscope.txt" ] || { echo "diffoscope's summary:" >&2; grep -E '^(│ )*(├──|---|\+\+\+)' "$scratch/diffoscope.txt" | head -n 60 >&2; }
+    fail "the variations give other packages"
+fi
+echo "ok - reprotest: both builds give the same packages"
+
+for deb in "$scratch"/store/control/source-root/out/packages/*.deb; do
+    name=$(basename "$deb")
+    [ -f "$build/packages/$name" ] || fail "no $name in $build/packages"
+    if ! cmp -s "$deb" "$build/packages/$name"; then
+        diffoscope --exclude-directory-metadata=yes --text "$scratch/checkout.txt" "$deb" "$build/packages/$name" >/dev/null 2>&1 || true
+        grep -E '^(│ )*(├──|---|\+\+\+)' "$scratch/checkout.txt" | head -n 60 >&2
+        fail "$name from the git archive differs from the checkout's"
+    fi
+    echo "ok - $name from the git archive is the checkout's: $(sha256sum <"$deb" | cut -c 1-16)"
+done
+rm -rf "$scratch/tmp" "$scratch/source"
