@@ -43,3 +43,8 @@ set(CPACK_COMPONENT_SUNPAD_DESCRIPTION
 set(CPACK_DEBIAN_SUNPAD_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n, ${calc_recommends}")
 
 include(CPack)
+
+# What `cmake --install` put in place, taken away again:
+# `cmake --build BUILD_DIR --target uninstall`.
+add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
+                  WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
