@@ -53,21 +53,26 @@ void BM_ReferenceConversions(benchmark::State& state)
 }
 BENCHMARK(BM_ReferenceConversions);
 
-// An operand of `size` bytes: "0," and then `unit` over and over.
-std::string LongOperand(std::size_t size, std::string_view unit)
+// An operand of `size` bytes: `start` and then `unit` over and over.
+std::string LongOperand(std::size_t size, std::string_view start, std::string_view unit)
 {
-    std::string text = "0,";
+    std::string text(start);
     while (text.size() < size)
         text += unit;
     text.resize(size);
     return text;
 }
 
-void ReadLongOperand(benchmark::State& state, std::string_view unit)
+void ReadLongOperand(benchmark::State& state, std::string_view unit, std::string_view start = "0,")
 {
-    const std::string text = LongOperand(static_cast<std::size_t>(state.range(0)), unit);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(calc::ReadOperand(text));
+    const std::string text = LongOperand(static_cast<std::size_t>(state.range(0)), start, unit);
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(calc::ReadOperand(text));
+        } catch (const calc::ArithmeticError&) {
+            // a whole number this long is too large for a double: read all the same
+        }
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
@@ -75,9 +80,21 @@ void ReadLongOperand(benchmark::State& state, std::string_view unit)
 void BM_ReadOperand(benchmark::State& state) { ReadLongOperand(state, "1234567890"); }
 BENCHMARK(BM_ReadOperand)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20);
 
-// Digits in thin-space groups of three, which the reader looks through.
-void BM_ReadGroupedOperand(benchmark::State& state) { ReadLongOperand(state, "123\u2009"); }
+// A whole number in thin-space groups of three, which the reader looks
+// through; the text may end inside a group, which ends the number there.
+void BM_ReadGroupedOperand(benchmark::State& state) { ReadLongOperand(state, "\u2009123", "1"); }
 BENCHMARK(BM_ReadGroupedOperand)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20);
+
+// Arabic-Indic digits, two bytes each, every one looked up in the digit table.
+void BM_ReadArabicIndicOperand(benchmark::State& state)
+{
+    ReadLongOperand(state, "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660");
+}
+BENCHMARK(BM_ReadArabicIndicOperand)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20);
+
+// A zero width space after every digit, skipped as drawn: nothing.
+void BM_ReadIgnorablesOperand(benchmark::State& state) { ReadLongOperand(state, "1\u200B"); }
+BENCHMARK(BM_ReadIgnorablesOperand)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20);
 
 } // namespace
 

@@ -23,9 +23,14 @@ endif()
 add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 add_compile_options(-Wdate-time -fstack-protector-strong -Wformat -Werror=format-security)
 add_link_options(LINKER:-z,relro LINKER:-z,now)
+# Position-independent executables (-fPIE, -pie); their static libraries
+# are compiled -fPIC, which without -fno-semantic-interposition keeps the
+# compiler from inlining one exported function into another, as if a
+# shared library could replace it.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 include(CheckPIESupported)
 check_pie_supported()
+add_compile_options(-fno-semantic-interposition)
 
 include(CheckCXXCompilerFlag)
 foreach(flag -fstack-clash-protection -fcf-protection)

@@ -2,18 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
 
-#include "digit_zeros.h"
+#include "unicode_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
-#include <utility>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace calc {
 
@@ -29,40 +33,78 @@ const char* ArithmeticError::what() const noexcept
 
 namespace {
 
-// The decimal marks a first one of which is read as the decimal point.
+// The decimal marks the first one of which is read as the decimal point.
 constexpr char kComma = ',';
 constexpr std::string_view kArabicDecimalSeparator = "\xD9\xAB"; // U+066B
+constexpr std::string_view kFullwidthCommaUtf8 = "\xEF\xBC\x8C"; // U+FF0C
+
+// The decimal marks of a text: where the first comma-like one is (a comma,
+// U+066B or U+FF0C) and its length in bytes (0: none), and whether it holds
+// a point (or U+FF0E) too.
+struct DecimalMarks {
+    std::size_t first = std::string_view::npos;
+    std::size_t length = 0;
+    bool point = false;
+};
+
+constexpr std::string_view kFullwidthFullStopUtf8 = "\xEF\xBC\x8E"; // U+FF0E
+
+inline DecimalMarks FindDecimalMarks(std::string_view text)
+{
+    // No mark's bytes occur inside another UTF-8 sequence. A short text is
+    // searched for all of them in one pass; a long one by memchr, each mark
+    // only before the earliest one found so far (Arabic-Indic digits share
+    // U+066B's first byte).
+    constexpr std::size_t kShortText = 64;
+    DecimalMarks marks;
+    if (text.size() <= kShortText) {
+        const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size();
+        for (std::size_t i = 0; i < size; ++i) {
+            const unsigned char c = bytes[i];
+            if (c > '.' && c < 0xD9) continue; // digits, letters, most other characters
+            std::size_t length = 0;
+            if (c == kComma) {
+                length = 1;
+            } else if (c == '.') {
+                marks.point = true;
+                if (marks.length > 0) break;
+                continue;
+            } else if (c == 0xD9 && i + 1 < size && bytes[i + 1] == 0xAB) {
+                length = kArabicDecimalSeparator.size();
+            } else if (c == 0xEF && i + 2 < size && bytes[i + 1] == 0xBC) {
+                if (bytes[i + 2] == 0x8C) length = kFullwidthCommaUtf8.size();
+                if (bytes[i + 2] == 0x8E) marks.point = true;
+            }
+            if (length > 0 && marks.length == 0) {
+                marks.first = i;
+                marks.length = length;
+            }
+            if (marks.length > 0 && marks.point) break;
+        }
+        return marks;
+    }
+    marks.first = text.find(kComma);
+    marks.length = marks.first == std::string_view::npos ? 0 : 1;
+    for (const std::string_view mark : {kArabicDecimalSeparator, kFullwidthCommaUtf8}) {
+        const std::string_view before = text.substr(0, marks.first);
+        if (const std::size_t at = before.find(mark); at != std::string_view::npos) {
+            marks.first = at;
+            marks.length = mark.size();
+        }
+    }
+    marks.point = text.find('.') != std::string_view::npos || text.find(kFullwidthFullStopUtf8) != std::string_view::npos;
+    return marks;
+}
 
 // Turns the first decimal mark of `text` into a dot, in place, so that the
 // commands need not move their texts around.
-void NormalizeDecimalCommaInPlace(std::string& text)
+inline void NormalizeDecimalCommaInPlace(std::string& text, const DecimalMarks& marks)
 {
-    // Neither mark's bytes occur inside another UTF-8 sequence. A short
-    // text is searched for both in one pass; a long one by memchr.
-    constexpr std::size_t kShortText = 64;
-    std::size_t comma = std::string::npos;
-    std::size_t arabic = std::string::npos;
-    if (text.size() <= kShortText) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == kComma) {
-                comma = i;
-                break;
-            }
-            if (text[i] == kArabicDecimalSeparator[0] && i + 1 < text.size() &&
-                text[i + 1] == kArabicDecimalSeparator[1]) {
-                arabic = i;
-                break;
-            }
-        }
-    } else {
-        comma = text.find(kComma);
-        arabic = text.find(kArabicDecimalSeparator, 0);
-    }
-    if (comma < arabic)
-        text[comma] = '.';
-    else if (arabic != std::string::npos)
-        text.erase(arabic, kArabicDecimalSeparator.size() - 1)[arabic] = '.';
+    if (marks.length > 1) text.erase(marks.first, marks.length - 1);
+    if (marks.length > 0) text[marks.first] = '.';
 }
+void NormalizeDecimalCommaInPlace(std::string& text) { NormalizeDecimalCommaInPlace(text, FindDecimalMarks(text)); }
 
 } // namespace
 
@@ -75,36 +117,67 @@ std::string NormalizeDecimalComma(std::string text)
 namespace {
 
 // What a character is to the number reader.
-enum class CharKind { Other, Blank, Digit, Point, Plus, Minus, GroupMark, Exponent };
+enum class CharKind {
+    Other,
+    Ignorable, // drawn as nothing: read as nothing, wherever it stands
+    Blank,     // before the number, and between digit groups
+    Digit,
+    Point,
+    Comma,
+    Plus,
+    Minus,
+    GroupMark,
+    Exponent,     // a letter E of some script
+    ExponentLead, // the first character of "×10^", "·10^" or Arabic "اس"
+    Currency,
+};
 
 struct NumberChar {
     CharKind kind = CharKind::Other;
-    int digit = 0;           // for CharKind::Digit
-    std::size_t length = 0;  // bytes; 0 at the end of the text
+    char32_t code = 0;
+    int digit = 0;          // for CharKind::Digit
+    std::size_t length = 0; // bytes; 0 at the end of the text
 };
 
-// Blanks, looked through before and inside a number: digit-group spaces and
-// the invisible direction marks that locales put into numbers.
+// Blanks: the spaces that group digits, and the line breaks a pasted text
+// may hold, which a line edit draws as spaces.
+constexpr char32_t kNextLine = 0x0085;
 constexpr char32_t kNoBreakSpace = 0x00A0;
-constexpr char32_t kArabicLetterMark = 0x061C;
 constexpr char32_t kFigureSpace = 0x2007;
 constexpr char32_t kPunctuationSpace = 0x2008;
 constexpr char32_t kThinSpace = 0x2009;
 constexpr char32_t kHairSpace = 0x200A;
-constexpr char32_t kLeftToRightMark = 0x200E;
-constexpr char32_t kRightToLeftMark = 0x200F;
+constexpr char32_t kLineSeparator = 0x2028;
+constexpr char32_t kParagraphSeparator = 0x2029;
 constexpr char32_t kNarrowNoBreakSpace = 0x202F;
 constexpr char32_t kMediumMathematicalSpace = 0x205F;
-// Signs other than ASCII '+' and '-'.
+// Signs other than ASCII '+' and '-': the typeset dashes a word processor
+// puts for a typed "-" among them.
+constexpr char32_t kFigureDash = 0x2012;
+constexpr char32_t kEnDash = 0x2013;
 constexpr char32_t kMinusSign = 0x2212;
 constexpr char32_t kSmallHyphenMinus = 0xFE63;
 constexpr char32_t kFullwidthHyphenMinus = 0xFF0D;
 constexpr char32_t kFullwidthPlusSign = 0xFF0B;
+// The full-width forms an East Asian input method types.
+constexpr char32_t kFullwidthFullStop = 0xFF0E;
+constexpr char32_t kFullwidthComma = 0xFF0C;
+constexpr char32_t kFullwidthCapitalE = 0xFF25;
+constexpr char32_t kFullwidthSmallE = 0xFF45;
 // Group marks that count only between digits, before three more.
 constexpr char32_t kRightSingleQuotationMark = 0x2019;
 constexpr char32_t kModifierLetterApostrophe = 0x02BC;
 constexpr char32_t kArabicThousandsSeparator = 0x066C;
 constexpr char32_t kReversedComma = 0x2E41; // the group mark of the Adlam locales
+// The exponents of locales that do not write "E": Ukrainian "Е", Swedish,
+// Estonian, Lithuanian and others "×10^", Northern Sami "·10^", Arabic
+// "اس", Persian and others "×۱۰^" (the 1 and 0 in the locale's digits).
+constexpr char32_t kCyrillicCapitalIe = 0x0415;
+constexpr char32_t kMultiplicationSign = 0x00D7;
+constexpr char32_t kMiddleDot = 0x00B7;
+constexpr char32_t kArabicAlef = 0x0627;
+constexpr char32_t kArabicSeen = 0x0633;
+constexpr char32_t kCircumflexAccent = '^';
 
 // One UTF-8 sequence at the start of `rest` (not empty). A malformed one is
 // one byte of U+FFFD: it ends a number like any other character.
@@ -138,6 +211,12 @@ std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view rest)
     return {c, length};
 }
 
+bool InRanges(std::span<const unicode::Range> ranges, char32_t c)
+{
+    const auto next = std::ranges::upper_bound(ranges, c, {}, &unicode::Range::first);
+    return next != ranges.begin() && c <= std::prev(next)->last;
+}
+
 } // namespace
 
 int DecimalDigitValue(char32_t c)
@@ -149,75 +228,131 @@ int DecimalDigitValue(char32_t c)
     return offset < 10 ? static_cast<int>(offset) : -1;
 }
 
+bool IsDefaultIgnorable(char32_t c) { return InRanges(unicode::kDefaultIgnorables, c); }
+
+bool IsCurrencySign(char32_t c) { return InRanges(unicode::kCurrencySigns, c); }
+
 namespace {
 
-NumberChar ClassifyNonAscii(std::string_view rest)
+CharKind KindOfNonAscii(char32_t c)
 {
-    const auto [c, length] = DecodeUtf8(rest);
     switch (c) {
+    case kNextLine:
     case kNoBreakSpace:
-    case kArabicLetterMark:
     case kFigureSpace:
     case kPunctuationSpace:
     case kThinSpace:
     case kHairSpace:
-    case kLeftToRightMark:
-    case kRightToLeftMark:
+    case kLineSeparator:
+    case kParagraphSeparator:
     case kNarrowNoBreakSpace:
-    case kMediumMathematicalSpace: return {CharKind::Blank, 0, length};
+    case kMediumMathematicalSpace: return CharKind::Blank;
+    case kFigureDash:
+    case kEnDash:
     case kMinusSign:
     case kSmallHyphenMinus:
-    case kFullwidthHyphenMinus: return {CharKind::Minus, 0, length};
-    case kFullwidthPlusSign: return {CharKind::Plus, 0, length};
+    case kFullwidthHyphenMinus: return CharKind::Minus;
+    case kFullwidthPlusSign: return CharKind::Plus;
+    case kFullwidthFullStop: return CharKind::Point;
+    case kFullwidthComma: return CharKind::Comma;
+    case kFullwidthCapitalE:
+    case kFullwidthSmallE:
+    case kCyrillicCapitalIe: return CharKind::Exponent;
+    case kMultiplicationSign:
+    case kMiddleDot:
+    case kArabicAlef: return CharKind::ExponentLead;
     case kRightSingleQuotationMark:
     case kModifierLetterApostrophe:
     case kArabicThousandsSeparator:
-    case kReversedComma: return {CharKind::GroupMark, 0, length};
+    case kReversedComma: return CharKind::GroupMark;
     default: break;
     }
-    if (const int digit = DecimalDigitValue(c); digit >= 0) return {CharKind::Digit, digit, length};
-    return {CharKind::Other, 0, length};
+    if (DecimalDigitValue(c) >= 0) return CharKind::Digit;
+    if (IsDefaultIgnorable(c)) return CharKind::Ignorable;
+    if (IsCurrencySign(c)) return CharKind::Currency;
+    return CharKind::Other;
 }
+
+// What non-ASCII characters are, remembered by code point: a number's text
+// holds few different ones, each looked up in the tables once.
+class KindCache {
+public:
+    [[nodiscard]] std::pair<CharKind, int> Of(char32_t code)
+    {
+        Entry& entry = entries_[code % entries_.size()];
+        if (entry.code != code) {
+            entry.code = code;
+            entry.kind = KindOfNonAscii(code);
+            entry.digit = entry.kind == CharKind::Digit ? DecimalDigitValue(code) : 0;
+        }
+        return {entry.kind, entry.digit};
+    }
+
+private:
+    struct Entry {
+        char32_t code = 0; // never a non-ASCII code point: empty
+        CharKind kind = CharKind::Other;
+        int digit = 0;
+    };
+    std::array<Entry, 64> entries_{};
+};
 
 // The character at `at` (before `end`), ASCII decided inline: most numbers
 // are nothing else.
-inline NumberChar Classify(const char* at, const char* end)
+inline NumberChar Classify(const char* at, const char* end, KindCache& cache)
 {
     if (at == end) return {};
     const char c = *at;
-    if (c >= '0' && c <= '9') return {CharKind::Digit, c - '0', 1};
+    const auto code = static_cast<char32_t>(static_cast<unsigned char>(c));
+    if (c >= '0' && c <= '9') return {CharKind::Digit, code, c - '0', 1};
     switch (c) {
     case ' ':
-    case '\t': return {CharKind::Blank, 0, 1};
-    case '.': return {CharKind::Point, 0, 1};
-    case '+': return {CharKind::Plus, 0, 1};
-    case '-': return {CharKind::Minus, 0, 1};
-    case '\'': return {CharKind::GroupMark, 0, 1};
+    case '\t':
+    case '\n':
+    case '\r': return {CharKind::Blank, code, 0, 1};
+    case '.': return {CharKind::Point, code, 0, 1};
+    case ',': return {CharKind::Comma, code, 0, 1};
+    case '+': return {CharKind::Plus, code, 0, 1};
+    case '-': return {CharKind::Minus, code, 0, 1};
+    case '\'': return {CharKind::GroupMark, code, 0, 1};
     case 'e':
-    case 'E': return {CharKind::Exponent, 0, 1};
+    case 'E': return {CharKind::Exponent, code, 0, 1};
+    case '$': return {CharKind::Currency, code, 0, 1};
     default: break;
     }
-    if (static_cast<unsigned char>(c) < 0x80) return {CharKind::Other, 0, 1};
-    return ClassifyNonAscii({at, static_cast<std::size_t>(end - at)});
+    if (code < 0x80) return {CharKind::Other, code, 0, 1};
+    const auto [decoded, length] = DecodeUtf8({at, static_cast<std::size_t>(end - at)});
+    const auto [kind, digit] = cache.Of(decoded);
+    return {kind, decoded, digit, length};
 }
 
-// Walks a text character by character, looking through blanks.
+// Walks a text character by character, looking through the characters
+// that are drawn as nothing.
 class NumberScanner {
 public:
     explicit NumberScanner(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
 
-    // The next character after any blanks; its length is 0 at the end.
+    // The next character that is not ignorable; its length is 0 at the end.
     NumberChar Peek()
     {
         for (;;) {
-            const NumberChar next = Classify(at_, end_);
-            if (next.kind != CharKind::Blank) return next;
+            const NumberChar next = Classify(at_, end_, kinds_);
+            if (next.kind != CharKind::Ignorable) return next;
             at_ += next.length;
         }
     }
     void Take(const NumberChar& taken) { at_ += taken.length; }
     [[nodiscard]] const char* Position() const { return at_; }
     void Rewind(const char* position) { at_ = position; }
+
+    // Takes the next character when it is of `kind`.
+    bool TakeIf(CharKind kind)
+    {
+        const NumberChar next = Peek();
+        if (next.kind != kind) return false;
+        Take(next);
+        return true;
+    }
 
     // Whether exactly three digits follow, then no further digit: what
     // makes a group mark part of the number.
@@ -233,9 +368,71 @@ public:
         return digits == 3;
     }
 
+    // What comes before the digits: blanks, at most one sign and one run of
+    // currency signs, in either order ("-$5", "$-5", "€ 5", "- 5"). Gives
+    // whether the sign was a minus.
+    bool TakePrefix()
+    {
+        bool negative = false;
+        bool sawSign = false;
+        bool currency = false;
+        for (NumberChar next = Peek();; next = Peek()) {
+            if (next.kind == CharKind::Blank) {
+                Take(next);
+            } else if (!sawSign && (next.kind == CharKind::Plus || next.kind == CharKind::Minus)) {
+                sawSign = true;
+                negative = next.kind == CharKind::Minus;
+                Take(next);
+            } else if (!currency && next.kind == CharKind::Currency) {
+                currency = true;
+                while (TakeIf(CharKind::Currency)) {
+                }
+            } else {
+                return negative;
+            }
+        }
+    }
+
+    // An exponent's mark: a letter E, or "×10^", "·10^" (the 1 and 0 in
+    // any script's digits) or Arabic "اس". Taken only whole.
+    bool TakeExponentMark()
+    {
+        const NumberChar mark = Peek();
+        if (mark.kind == CharKind::Exponent) {
+            Take(mark);
+            return true;
+        }
+        if (mark.kind != CharKind::ExponentLead) return false;
+        const char* const saved = at_;
+        Take(mark);
+        if (mark.code == kArabicAlef) {
+            if (TakeCode(kArabicSeen)) return true;
+        } else if (TakeDigit(1) && TakeDigit(0) && TakeCode(kCircumflexAccent)) {
+            return true;
+        }
+        at_ = saved;
+        return false;
+    }
+
 private:
+    bool TakeCode(char32_t code)
+    {
+        const NumberChar next = Peek();
+        if (next.length == 0 || next.code != code) return false;
+        Take(next);
+        return true;
+    }
+    bool TakeDigit(int digit)
+    {
+        const NumberChar next = Peek();
+        if (next.kind != CharKind::Digit || next.digit != digit) return false;
+        Take(next);
+        return true;
+    }
+
     const char* at_;
     const char* end_;
+    KindCache kinds_;
 };
 
 // Keeps a decimal exponent far outside the double range from overflowing.
@@ -304,17 +501,12 @@ CompactBuffer CompactNumber(std::string_view text)
 {
     CompactBuffer number(text.size());
     NumberScanner scan(text);
-    NumberChar next = scan.Peek();
-    if (next.kind == CharKind::Plus || next.kind == CharKind::Minus) {
-        if (next.kind == CharKind::Minus) number += '-';
-        scan.Take(next);
-        next = scan.Peek();
-    }
+    if (scan.TakePrefix()) number += '-';
 
     std::size_t integerDigits = 0;
     std::size_t digits = 0;
     bool seenPoint = false;
-    for (;; next = scan.Peek()) {
+    for (NumberChar next = scan.Peek();; next = scan.Peek()) {
         if (next.kind == CharKind::Digit) {
             number += static_cast<char>('0' + next.digit);
             ++digits;
@@ -322,10 +514,15 @@ CompactBuffer CompactNumber(std::string_view text)
         } else if (next.kind == CharKind::Point && !seenPoint) {
             number += '.';
             seenPoint = true;
-        } else if (next.kind == CharKind::GroupMark && integerDigits > 0 && !seenPoint) {
+        } else if ((next.kind == CharKind::GroupMark || next.kind == CharKind::Blank) && integerDigits > 0 &&
+                   !seenPoint) {
+            // Between integer digits, before exactly three more; anywhere
+            // else the mark or blank ends the number.
+            const char* const beforeMark = scan.Position();
             scan.Take(next);
             if (scan.ThreeDigitsFollow()) continue;
-            break; // the mark ends the number
+            scan.Rewind(beforeMark);
+            break;
         } else {
             break;
         }
@@ -336,11 +533,10 @@ CompactBuffer CompactNumber(std::string_view text)
         return number;
     }
 
-    // An exponent counts only when a digit follows the "E" and its sign.
-    if (next.kind == CharKind::Exponent) {
-        const char* const beforeExponent = scan.Position();
-        scan.Take(next);
-        next = scan.Peek();
+    // An exponent counts only when a digit follows its mark and sign.
+    const char* const beforeExponent = scan.Position();
+    if (scan.TakeExponentMark()) {
+        NumberChar next = scan.Peek();
         const bool negative = next.kind == CharKind::Minus;
         if (negative || next.kind == CharKind::Plus) {
             scan.Take(next);
@@ -370,6 +566,95 @@ bool IsPlainStart(std::string_view text)
     return (c >= '0' && c <= '9') || c == '.';
 }
 
+// A number written with group marks of one kind, "." or ",", and a last
+// mark of the other kind, its groups as locales group digits: of three
+// ("1,234.5", "€12.345.678,9"), or of two before the last three (India's
+// "12,34,567.5"), the first of any length: the bytes of its group marks and
+// of its decimal mark. Such a text can mean nothing else; any other text
+// gives nothing.
+struct GroupedDecimal {
+    std::vector<std::pair<std::size_t, std::size_t>> groupMarks; // offset, length
+    std::size_t decimalMark = 0;
+    std::size_t decimalMarkLength = 0;
+};
+
+std::optional<GroupedDecimal> FindGroupedDecimal(std::string_view text)
+{
+    NumberScanner scan(text);
+    (void)scan.TakePrefix();
+    if (!scan.TakeIf(CharKind::Digit)) return std::nullopt;
+    while (scan.TakeIf(CharKind::Digit)) {
+    }
+
+    GroupedDecimal found;
+    CharKind groupKind = CharKind::Other;
+    int groupLength = 0;     // of every group but the last
+    int lastGroupLength = 0;
+    for (;;) {
+        const NumberChar mark = scan.Peek();
+        if (mark.kind != CharKind::Point && mark.kind != CharKind::Comma) return std::nullopt;
+        const auto offset = static_cast<std::size_t>(scan.Position() - text.data());
+        if (groupKind != CharKind::Other && mark.kind != groupKind) {
+            // The last mark: no point or comma after its digits.
+            if (lastGroupLength != 3) return std::nullopt;
+            scan.Take(mark);
+            while (scan.TakeIf(CharKind::Digit)) {
+            }
+            const CharKind after = scan.Peek().kind;
+            if (after == CharKind::Point || after == CharKind::Comma) return std::nullopt;
+            found.decimalMark = offset;
+            found.decimalMarkLength = mark.length;
+            return found;
+        }
+        scan.Take(mark);
+        int digits = 0;
+        while (digits <= 3 && scan.TakeIf(CharKind::Digit))
+            ++digits;
+        if (digits < 2 || digits > 3) return std::nullopt;
+        if (groupKind != CharKind::Other) {
+            if (groupLength != 0 && lastGroupLength != groupLength) return std::nullopt;
+            groupLength = lastGroupLength;
+        }
+        groupKind = mark.kind;
+        lastGroupLength = digits;
+        found.groupMarks.emplace_back(offset, mark.length);
+    }
+}
+
+// PrepareOperandInPlace for a text that holds both kinds of decimal mark.
+void PrepareMarkedOperandInPlace(std::string& text, const DecimalMarks& marks)
+{
+    const std::optional<GroupedDecimal> grouped = FindGroupedDecimal(text);
+    if (!grouped) {
+        NormalizeDecimalCommaInPlace(text, marks);
+        return;
+    }
+    std::string regrouped;
+    regrouped.reserve(text.size());
+    std::size_t from = 0;
+    for (const auto& [offset, length] : grouped->groupMarks) {
+        regrouped.append(text, from, offset - from);
+        from = offset + length;
+    }
+    regrouped.append(text, from, grouped->decimalMark - from);
+    regrouped += '.';
+    regrouped.append(text, grouped->decimalMark + grouped->decimalMarkLength);
+    text = std::move(regrouped);
+}
+
+// An operand as LeadingNumber reads it: a grouped decimal's group marks
+// left out and its decimal mark a point, else the first decimal mark a
+// point (NormalizeDecimalComma). Inline: this runs on every operand, and
+// most hold one kind of mark or none.
+inline void PrepareOperandInPlace(std::string& text)
+{
+    const DecimalMarks marks = FindDecimalMarks(text);
+    if (marks.length == 0 || !marks.point)
+        NormalizeDecimalCommaInPlace(text, marks);
+    else
+        PrepareMarkedOperandInPlace(text, marks);
+}
+
 } // namespace
 
 double LeadingNumber(std::string_view text)
@@ -395,9 +680,9 @@ double LeadingNumber(std::string_view text)
 
 double ReadOperand(std::string_view text)
 {
-    std::string normalized(text);
-    NormalizeDecimalCommaInPlace(normalized);
-    return LeadingNumber(normalized);
+    std::string prepared(text);
+    PrepareOperandInPlace(prepared);
+    return LeadingNumber(prepared);
 }
 
 double ApplyOperator(Operator op, double a, double b)
@@ -439,13 +724,29 @@ namespace {
 // the largest double (1.79769313486232E+308 does).
 constexpr double kFifteenDigitsMayOverflow = 1.797693134862315e308;
 
-// Writes x with the given significant digits, as %.*G does (with 'e').
-std::string_view GeneralDigits(double x, int precision, std::span<char, 32> buffer)
+// Room for what GeneralDigits writes: at most 17 digits, a sign, a point
+// and e-308.
+constexpr std::size_t kGeneralDigitsMax = 32;
+
+// Writes x with the given significant digits, as %.*G does (with 'e'), at
+// the start of `buffer`.
+std::string_view GeneralDigits(double x, int precision, std::span<char, kGeneralDigitsMax> buffer)
 {
     const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::general,
                                     precision)
                           .ptr;
     return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+// How many significant digits the shortest text that reads back as x has.
+int ShortestDigits(double x)
+{
+    char buffer[32];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific).ptr;
+    int digits = 0;
+    for (const char* c = buffer; c != end && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9') ++digits;
+    return digits;
 }
 
 bool ReadsBeyondTheRange(std::string_view digits, double& value)
@@ -469,32 +770,43 @@ std::string ResultText(double x, std::string_view decimalSeparator)
     if (x == 0.0) return "0"; // also negative zero
 
     // %.15G: every decimal of up to 15 digits survives the trip through a
-    // double. Where 15 digits round past the largest double, 16 are written
+    // double; a subnormal gets the fewest digits that read back as itself.
+    // Where 15 digits round past the largest double, 16 are written
     // when they read back as a double that is written the same way again,
     // else 17, which read back as x itself.
-    char buffer[32];
-    std::string_view digits = GeneralDigits(x, 15, buffer);
-    if (FifteenDigitsOverflow(x, digits)) {
-        digits = GeneralDigits(x, 16, buffer);
+    // Room after the digits for a decimal separator longer than the point.
+    char buffer[2 * kGeneralDigitsMax];
+    const std::span<char, kGeneralDigitsMax> digitsBuffer(buffer, kGeneralDigitsMax);
+    std::string_view digits = GeneralDigits(x, 15, digitsBuffer);
+    if (std::fpclassify(x) == FP_SUBNORMAL) {
+        digits = GeneralDigits(x, std::min(ShortestDigits(x), 15), digitsBuffer);
+    } else if (FifteenDigitsOverflow(x, digits)) {
+        digits = GeneralDigits(x, 16, digitsBuffer);
         double readBack = 0;
         char readBackBuffer[32];
         if (ReadsBeyondTheRange(digits, readBack) ||
             !FifteenDigitsOverflow(readBack, GeneralDigits(readBack, 15, readBackBuffer)))
-            digits = GeneralDigits(x, 17, buffer);
+            digits = GeneralDigits(x, 17, digitsBuffer);
     }
 
-    // Built in place and made a string once: this is half the command's cost.
-    char text[64];
-    if (decimalSeparator.size() > sizeof text - sizeof buffer) decimalSeparator = ".";
-    std::size_t length = 0;
-    for (const char c : digits) {
-        if (c == '.') {
-            decimalSeparator.copy(text + length, decimalSeparator.size());
-            length += decimalSeparator.size();
-        } else {
-            text[length++] = c == 'e' ? 'E' : c;
-        }
+    // Finished where to_chars wrote it and made a string once: this is half
+    // the command's cost. The point becomes the separator; the exponent's 'e'
+    // (to_chars writes e+dd or e+ddd last) becomes 'E'.
+    if (decimalSeparator.size() > sizeof buffer - kGeneralDigitsMax) decimalSeparator = ".";
+    char* const text = buffer;
+    std::size_t length = digits.size();
+    std::size_t point = 0;
+    while (point < length && text[point] != '.') ++point; // a call to memchr costs more
+    if (point < length && decimalSeparator.size() == 1) {
+        text[point] = decimalSeparator[0];
+    } else if (point < length) {
+        const std::size_t tail = length - point - 1;
+        std::memmove(text + point + decimalSeparator.size(), text + point + 1, tail);
+        std::memcpy(text + point, decimalSeparator.data(), decimalSeparator.size());
+        length = point + decimalSeparator.size() + tail;
     }
+    for (const std::size_t fromEnd : {4, 5})
+        if (length >= fromEnd && text[length - fromEnd] == 'e') text[length - fromEnd] = 'E';
     return {text, length};
 }
 
@@ -502,8 +814,8 @@ void RunOperator(CalculatorTexts& view, Operator op, std::string_view decimalSep
 {
     std::string first = view.Read(Box::Text1);
     std::string second = view.Read(Box::Text2);
-    NormalizeDecimalCommaInPlace(first);
-    NormalizeDecimalCommaInPlace(second);
+    PrepareOperandInPlace(first);
+    PrepareOperandInPlace(second);
     const double a = LeadingNumber(first);
     const double b = LeadingNumber(second);
     view.Replace(Box::Text3, ResultText(ApplyOperator(op, a, b), decimalSeparator));

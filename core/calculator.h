@@ -34,22 +34,37 @@ private:
     Kind kind_;
 };
 
-// The text with its first decimal mark, a comma or U+066B ARABIC DECIMAL
-// SEPARATOR, whichever comes first, turned into a dot; later ones stay.
+// The text with its first decimal mark, a comma, U+066B ARABIC DECIMAL
+// SEPARATOR or U+FF0C FULLWIDTH COMMA, whichever comes first, turned into a
+// dot; later ones stay.
 [[nodiscard]] std::string NormalizeDecimalComma(std::string text);
 
-// The decimal number a text begins with, "." as the decimal point, whatever
-// the process locale:
-// - blanks are skipped before and inside the number: space, tab, the
-//   digit-group spaces (U+00A0, U+2007 to U+200A, U+202F, U+205F) and the
-//   direction marks (U+061C, U+200E, U+200F);
-// - signs: '+', U+FF0B, and '-', U+2212, U+FE63, U+FF0D;
+// The decimal number a text begins with, "." (or U+FF0E FULLWIDTH FULL STOP)
+// as the decimal point, whatever the process locale. What the box shows is
+// what is read:
+// - the default-ignorable code points (U+200B ZERO WIDTH SPACE, U+00AD SOFT
+//   HYPHEN, the direction marks and embeddings, U+2060 WORD JOINER, ...),
+//   which are drawn as nothing, are skipped wherever they stand;
+// - blanks are space, tab, the digit-group spaces (U+00A0, U+2007 to U+200A,
+//   U+202F, U+205F) and the line breaks a line edit draws as spaces (LF, CR,
+//   U+0085, U+2028, U+2029). Blanks before the number are skipped; between
+//   two digits of the integer part with exactly three digits after them
+//   they group digits ("1 000", not "10 20"); anywhere else they end it;
+// - before the digits: at most one sign and one run of currency signs
+//   (general category Sc), in either order, blanks between ("-$5", "$-5",
+//   "€ 5" read -5, -5 and 5);
+// - signs: '+', U+FF0B, and '-', U+2212, U+FE63, U+FF0D and the typeset
+//   dashes U+2012 and U+2013;
 // - digits: every Unicode decimal digit (general category Nd) reads as its
 //   value, scripts mixed or not;
-// - group marks (U+0027, U+2019, U+02BC, U+066C, U+2E41) count only between
-//   two digits of the integer part with exactly three digits after them;
-//   anywhere else they end the number;
-// - the exponent is an ASCII 'E' or 'e', a sign and digits.
+// - group marks (U+0027, U+2019, U+02BC, U+066C, U+2E41) count as blanks
+//   do between digits: before exactly three more digits of the integer part;
+// - the exponent is a mark, then a sign and digits: 'E', 'e', their
+//   full-width forms, Cyrillic 'Е', "×10^" or "·10^" (the 1 and 0 in any
+//   script's digits) or Arabic "اس", as the locales write it;
+// - reading stops at the first character that cannot continue the number:
+//   "12%" reads 12, "5-" reads 5, "10³" reads 10, "0x10" reads 0, "inf" and
+//   "(5)" read 0.
 // A text holding no number reads as 0. A number beyond the double range
 // throws ArithmeticError(Overflow); one too small reads as 0.
 [[nodiscard]] double LeadingNumber(std::string_view text);
@@ -57,7 +72,16 @@ private:
 // The value of a Unicode decimal digit (general category Nd), -1 for every
 // other code point.
 [[nodiscard]] int DecimalDigitValue(char32_t c);
+// Whether a code point is default-ignorable (Default_Ignorable_Code_Point).
+[[nodiscard]] bool IsDefaultIgnorable(char32_t c);
+// Whether a code point is a currency sign (general category Sc).
+[[nodiscard]] bool IsCurrencySign(char32_t c);
 
+// LeadingNumber of an operand as typed. A number with group marks of one
+// kind, "." or ",", between groups of exactly three digits and a last mark
+// of the other kind ("1,234.5", "1.234,56") reads as written: the earlier
+// marks group, the last is the decimal point. Any other text reads through
+// NormalizeDecimalComma ("1,234" reads 1.234, "1,2,3" 1.2).
 [[nodiscard]] double ReadOperand(std::string_view text);
 
 // One double operation, judged by the floating-point exception flags it
@@ -67,9 +91,11 @@ private:
 
 // The result as written into Text3: up to 15 significant digits, exponent
 // form where %.15G would use it (with "E"), the given decimal separator, no
-// grouping, ASCII digits and '-'. Negative zero is written "0". The few
-// results next to the largest double whose 15-digit rounding lies beyond
-// it get the 16 or 17 digits that read back as a finite number.
+// grouping, ASCII digits and '-'. Negative zero is written "0". A result
+// below the smallest normal double gets the fewest digits that read back as
+// itself ("1E-310"). The few results next to the largest double whose
+// 15-digit rounding lies beyond it get the 16 or 17 digits that read back
+// as a finite number.
 [[nodiscard]] std::string ResultText(double x, std::string_view decimalSeparator);
 
 // Reads Text1 and Text2, writes Text3 only when the operation succeeds.

@@ -8,6 +8,7 @@
 #include <cfenv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -101,8 +102,26 @@ const ReadCase kLeadingNumberCases[] = {
     {"E without digits", "5e", 5},
     {"E and sign without digits", "5e+", 5},
     {"E then letter", "5ex", 5},
-    {"blank inside exponent", "2.5e 2", 250},
+    {"blank inside exponent ends", "2.5e 2", 2.5},
+    {"blank before exponent ends", "2.5 e2", 2.5},
     {"space groups", "1 000.5", 1000.5},
+    {"space groups of three", "1 000 000", 1000000},
+    {"space before two digits ends", "10 20", 10},
+    {"spaced date ends at its first blank", "2024 12 31", 2024},
+    {"space in the fraction ends", "3.14 15", 3.14},
+    {"space before four digits ends", "1 2345", 1},
+    {"typed blank between digits ends", "1 2", 1},
+    {"space before the point ends", "1 .5", 1},
+    {"blank after the sign", "- 5", -5},
+    {"tab groups", "1\t000", 1000},
+    {"line feed before", "\n5", 5},
+    {"line feed between digits ends", "1\n2", 1},
+    {"carriage return groups", "1\r000", 1000},
+    {"exponent with plus sign through the scanner", " 1e+5", 100000},
+    {"exponent with plus after groups", "1 000e+3", 1000000},
+    {"percent ends", "12%", 12},
+    {"trailing minus ends", "5-", 5},
+    {"parenthesised reads nothing", "(5)", 0},
     {"no-break space groups",
      "1\xC2\xA0"
      "000",
@@ -199,8 +218,99 @@ const ReadCase kUnicodeNumberCases[] = {
     {"malformed utf-8 ends", "12\xC3(", 12},
     {"truncated utf-8 ends", "12\xE2\x88", 12},
     {"overlong utf-8 ends", "1\xC0\xB0", 1},
+    {"overlong three-byte digit one is no digit", "\xE0\x80\xB1", 0},
+    {"overlong three-byte digit ends", "5\xE0\x80\xB1", 5},
     {"encoded surrogate ends", "1\xED\xA0\x80", 1},
+    {"superscript three ends", "10\u00B3", 10},
 };
+
+// Characters drawn as nothing are read as nothing, wherever they stand;
+// line breaks are drawn as spaces and read as blanks.
+const ReadCase kInvisibleCases[] = {
+    {"zero width space before", "\u200B5", 5},
+    {"soft hyphen inside", "1\u00AD234", 1234},
+    {"word joiner inside", "1\u2060234", 1234},
+    {"zero width space between any digits", "12\u200B3", 123},
+    {"embedding around", "\u202A5\u202C", 5},
+    {"isolate around a negative", "\u2066-1.5\u2069", -1.5},
+    {"byte order mark before", "\uFEFF42", 42},
+    {"variation selector after a digit", "7\uFE0F1", 71},
+    {"tag characters inside", "1\U000E0031\U000E007F2", 12},
+    {"ignorable inside the exponent mark", "1.5\u00D71\u200B0^3", 1500},
+    {"ignorable between sign and digit", "-\u200B5", -5},
+    {"ignorable before a group's digits", "1 \u200B000", 1000},
+    {"ignorables only", "\u200B\u200C\u200D", 0},
+    {"next line before", "\u00855", 5},
+    {"line separator groups", "1\u2028000", 1000},
+    {"paragraph separator ends", "1\u20292", 1},
+    {"left-to-right mark before minus", "\u200E\u22121.5", -1.5},
+};
+
+class InvisibleCharacterTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(InvisibleCharacterTest, ReadsWhatTheBoxShows)
+{
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(calc::LeadingNumber(c.text), c.expected) << "text: '" << c.text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InvisibleCharacterTest, testing::ValuesIn(kInvisibleCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// What other programs, locales and input methods write around and inside
+// a number: full-width forms, other exponents, currency signs and dashes.
+const ReadCase kNotationCases[] = {
+    {"fullwidth point", "\uFF11\uFF12\uFF0E\uFF15", 12.5},
+    {"fullwidth exponent", "\uFF15\uFF45\uFF13", 5000},
+    {"fullwidth capital exponent and minus", "5\uFF25\uFF0D\uFF13", 0.005},
+    {"times ten to the", "1,5\u00D710^+10", 1},
+    {"times ten to the after a point", "1.5\u00D710^+10", 1.5e10},
+    {"times ten to the with minus sign", "\u22121.5\u00D710^\u221210", -1.5e-10},
+    {"middle dot ten to the", "1.5\u00B710^3", 1500},
+    {"times ten in persian digits", "\u06F1.\u06F5\u00D7\u06F1\u06F0^\u200E+\u200E\u06F1\u06F0", 1.5e10},
+    {"cyrillic exponent", "1.5\u0415+10", 1.5e10},
+    {"arabic exponent", "\u0661.\u0665\u0627\u0633\u061C+\u0661\u0660", 1.5e10},
+    {"times without ten ends", "2\u00D73", 2},
+    {"times ten without caret ends", "2\u00D7103", 2},
+    {"alef without seen ends", "2\u06273", 2},
+    {"exponent mark without digits ends", "2\u00D710^", 2},
+    {"dollar before", "$5", 5},
+    {"euro and blank before", "\u20AC 5", 5},
+    {"minus then dollar", "-$5", -5},
+    {"dollar then minus", "$-5", -5},
+    {"rupee before", "\u20B912", 12},
+    {"currency and blank then minus", "\u20AC -5", -5},
+    {"narrow no-break space after euro", "\u20AC\u202F5.5", 5.5},
+    {"two currency runs end", "$ $5", 0},
+    {"currency after a sign and a blank", "- \u00A35", -5},
+    {"currency letters are no sign", "US$5", 0},
+    {"currency after the number ends it", "5\u20AC3", 5},
+    {"figure dash", "\u20125", -5},
+    {"en dash", "\u20133.5", -3.5},
+    {"en dash in the exponent", "2e\u20131", 0.2},
+    {"em dash is no minus", "\u20145", 0},
+};
+
+class NotationTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(NotationTest, ReadsTheNumberTheTextBeginsWith)
+{
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(calc::LeadingNumber(c.text), c.expected) << "text: '" << c.text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NotationTest, testing::ValuesIn(kNotationCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 class UnicodeNumberTest : public testing::TestWithParam<ReadCase> {};
 
@@ -221,7 +331,10 @@ INSTANTIATE_TEST_SUITE_P(Table, UnicodeNumberTest, testing::ValuesIn(kUnicodeNum
 TEST(LeadingNumber, BeyondTheRangeWithoutAnExponentOverflows)
 {
     const std::string hundreds = "1" + std::string(400, '0');
-    for (const std::string& text : {hundreds, hundreds + "e-10", "-" + hundreds, "1 000" + std::string(400, '0'),
+    std::string spaceGroups = "1";
+    for (int group = 0; group < 140; ++group)
+        spaceGroups += " 000";
+    for (const std::string& text : {hundreds, hundreds + "e-10", "-" + hundreds, spaceGroups,
                                     "\u0661" + std::string(400, '0')}) {
         try {
             (void)calc::LeadingNumber(text);
@@ -324,8 +437,42 @@ TEST(ReadOperand, AcceptsADecimalCommaOrPoint)
         {"negative arabic exponent", "-2\u066B5E-07", -2.5e-7},
         {"swiss grouping with comma", "1\u2019234,5", 1234.5},
         {"thin space grouping with comma", "1\u2009234,5", 1234.5},
-        {"comma then point stays", "1.000,5", 1},
         {"second comma stays an end", "1,2,3", 1.2},
+        {"fullwidth comma", "\uFF11\uFF12\uFF13\uFF0C\uFF15", 123.5},
+        {"fullwidth comma before a comma", "1\uFF0C2,3", 1.2},
+        {"comma then exponent", "1,5\u00D710^+10", 1.5e10},
+        {"cyrillic exponent with comma", "1,5\u0415+10", 1.5e10},
+        {"space in the fraction ends", "3,14 15", 3.14},
+        // A number with both decimal marks reads as written.
+        {"comma groups, point", "1,234.5", 1234.5},
+        {"comma groups, point, more groups", "12,345,678.9", 12345678.9},
+        {"point groups, comma", "1.234,56", 1234.56},
+        {"point groups, comma, more groups", "1.234.567,89", 1234567.89},
+        {"point group after a currency sign", "\u20AC 1.234,56", 1234.56},
+        {"comma group after a negative currency", "-$1,234.50", -1234.5},
+        {"comma group, point, nothing after", "1,234.", 1234},
+        {"grouped with exponent", "1,234.5e3", 1234500},
+        {"fullwidth groups and point", "\uFF11\uFF0C\uFF12\uFF13\uFF14\uFF0E\uFF15", 1234.5},
+        {"grouped with ignorables", "1\u200B,234\u200B.5", 1234.5},
+        {"arabic-indic digits grouped", "\u0661,\u0662\u0663\u0664.\u0665", 1234.5},
+        // Every other text keeps the first-comma rule.
+        {"comma group alone", "1,234", 1.234},
+        {"two comma groups alone", "1,234,567", 1.234},
+        {"point groups alone", "1.234.567", 1.234},
+        {"short group, point", "1,5.3", 1.5},
+        {"long group, point", "1,2345.6", 1.2345},
+        {"long first group, point", "12345,678.9", 12345678.9},
+        {"indian groups", "1,23,45,678.5", 12345678.5},
+        {"indian groups with point groups", "12.34.567,5", 1234567.5},
+        {"a mark after the decimal mark keeps the first-comma rule", "1,234,567.890.1", 1.234},
+        {"a comma after the decimal mark keeps the first-comma rule", "1.234,5,6", 1.234},
+        {"group of two before the last mark", "1,234,56.7", 1.234},
+        {"groups of two and three mixed", "1,234,56,789.5", 1.234},
+        {"group of two alone", "1,23.4", 1.23},
+        {"point group then comma group then point", "1.234,567.8", 1.234},
+        // The first comma stays the decimal point in a long text too.
+        {"long text keeps the first comma",
+         "1,2,3                                                                    x", 1.2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(calc::ReadOperand(c.text), c.expected) << c.name;
@@ -419,7 +566,12 @@ TEST(ResultText, WritesFifteenDigitsLikePercentG)
         {"negative zero", -0.0, ",", "0"},
         {"negative small with comma", -2.5e-7, ",", "-2,5E-07"},
         {"rounding to 15 digits", 123456789012345678.0, ".", "1.23456789012346E+17"},
-        {"subnormal", 1e-320, ".", "9.99988867182683E-321"},
+        {"subnormal with the digits it holds", 1e-320, ".", "1E-320"},
+        {"subnormal one tenth of the smallest normal", 1e-310, ",", "1E-310"},
+        {"subnormal quotient", 1e-310 / 3, ".", "3.333333333333E-311"},
+        {"smallest subnormal", std::numeric_limits<double>::denorm_min(), ".", "5E-324"},
+        {"negative subnormal", -2.5e-315, ",", "-2,5E-315"},
+        {"smallest normal keeps fifteen digits", std::numeric_limits<double>::min(), ".", "2.2250738585072E-308"},
         {"largest double needs 17 digits", kMax, ".", "1.7976931348623157E+308"},
         {"negative largest", -kMax, ",", "-1,7976931348623157E+308"},
         {"largest whose 15 digits read back", 1.79769313486231e308, ".", "1.79769313486231E+308"},
@@ -429,6 +581,34 @@ TEST(ResultText, WritesFifteenDigitsLikePercentG)
     };
     for (const auto& c : cases)
         EXPECT_EQ(calc::ResultText(c.x, c.separator), c.expected) << c.name;
+}
+
+// Every normal double is written as C's %.15G writes it, with the
+// separator put in and no "+" dropped from the exponent.
+TEST(ResultText, IsPercentFifteenGForEveryNormalDouble)
+{
+    std::mt19937_64 random(20261224);
+    std::uniform_int_distribution<int> exponent(-310, 310);
+    std::uniform_int_distribution<int> digits(1, 17);
+    for (int i = 0; i < 300000; ++i) {
+        double x;
+        if (i % 3 == 0) {
+            std::uint64_t bits = random();
+            std::memcpy(&x, &bits, sizeof x);
+        } else {
+            // Short decimals, the results people mostly see.
+            const int count = digits(random);
+            const double mantissa = std::floor(std::uniform_real_distribution<double>(1, 10)(random) *
+                                               std::pow(10.0, count - 1));
+            x = mantissa * std::pow(10.0, exponent(random) - count + 1);
+        }
+        if (!std::isnormal(x) || std::fabs(x) >= 1.797693134862315e308) continue;
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.15G", x);
+        std::string expected = printed;
+        if (const std::size_t point = expected.find('.'); point != std::string::npos) expected.replace(point, 1, ",");
+        ASSERT_EQ(calc::ResultText(x, ","), expected) << "x = " << x << " seed 20261224 case " << i;
+    }
 }
 
 // A result pasted back into an operand box gives the same text again.

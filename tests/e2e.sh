@@ -175,6 +175,20 @@ set_box Text2 "3"
 keys Return Escape KP_Enter
 check "after Enter and Esc" "3${sep}75" "$(read_box Text3)"
 
+# Texts other programs put on the clipboard read as the box shows them: an
+# invisible character before the number, and a line break, drawn as a space.
+set_box Text2 "0"
+for row in '\u200b5|5|a zero width space before 5' '1\n2|1|1, a line break, 2' '1\u00ad234|1234|1, a soft hyphen, 234'; do
+    IFS='|' read -r pasted sum what <<<"$row"
+    printf '%b' "$pasted" | xclip -i -selection clipboard
+    click Text1
+    keys ctrl+a ctrl+v
+    click add
+    check "$what pasted into Text1, plus 0" "$sum" "$(read_box Text3)"
+done
+set_box Text1 "6"
+set_box Text2 "3"
+
 declare -A result=([add]=9 [subtract]=3 [multiply]=18 [divide]=2)
 for role in add subtract multiply divide; do
     set_box Text3 "none"

@@ -31,8 +31,11 @@ elif [ -z "$(git -C "$source" status --porcelain)" ]; then
     git -C "$source" archive HEAD | tar -x -C "$tree"
 else
     echo "# the tree has changes that are not committed: its files are copied, not git archive's"
+    # Files deleted but not yet committed are still listed as cached.
     git -C "$source" ls-files -z --cached --others --exclude-standard |
-        (cd "$source" && tar --null -T - -cf -) | tar -x -C "$tree"
+        (cd "$source" && while IFS= read -r -d '' file; do
+            [ -e "$file" ] && printf '%s\0' "$file"
+        done | tar --null -T - -cf -) | tar -x -C "$tree"
 fi
 
 variations=+all,-user_group,-domain_host

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as operand texts: reading never throws anything but
 // Overflow and never yields a non-finite value, a result written from what
-// was read reads back as itself, and a calculation either writes a result or
-// fails leaving Text3 alone.
+// was read reads back as itself, characters drawn as nothing change no
+// value, and a calculation either writes a result or fails leaving Text3
+// alone.
 #include "calculator.h"
 
 #include <cmath>
@@ -39,6 +40,40 @@ void CheckRead(std::string_view text)
     }
 }
 
+// Characters drawn as nothing (U+200B ZERO WIDTH SPACE, U+00AD SOFT HYPHEN,
+// U+2060 WORD JOINER, U+FEFF, a variation selector, a tag, the direction
+// marks and isolates), put into `text` before the bytes `where` picks, never
+// change what it reads as. They go only before ASCII bytes and at the ends,
+// which lie outside every UTF-8 sequence, malformed ones included.
+void CheckIgnorablesChangeNothing(std::string_view text, std::string_view where)
+{
+    static constexpr std::string_view kIgnorables[] = {"\u200B", "\u00AD", "\u2060", "\uFEFF", "\uFE0F",
+                                                       "\U000E0031", "\u200E", "\u061C", "\u2066", "\u202C"};
+    std::string spread;
+    std::size_t picks = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool boundary = i == text.size() || static_cast<unsigned char>(text[i]) < 0x80;
+        if (boundary && picks < where.size()) {
+            const auto pick = static_cast<unsigned char>(where[picks++]);
+            if (pick % 3 == 0) spread += kIgnorables[pick / 3 % std::size(kIgnorables)];
+        }
+        if (i < text.size()) spread += text[i];
+    }
+    const auto read = [](std::string_view operand) -> std::pair<bool, double> {
+        try {
+            return {true, calc::ReadOperand(operand)};
+        } catch (const calc::ArithmeticError&) {
+            return {false, 0.0};
+        }
+    };
+    const auto [plainFinite, plainValue] = read(text);
+    const auto [spreadFinite, spreadValue] = read(spread);
+    if (plainFinite != spreadFinite) __builtin_trap();
+    // The same double, its sign included (-0 and 0).
+    if (plainFinite && (plainValue != spreadValue || std::signbit(plainValue) != std::signbit(spreadValue)))
+        __builtin_trap();
+}
+
 } // namespace
 
 // Input: one byte choosing the operator and separator, then the first operand,
@@ -56,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRead(rest);
     CheckRead(first);
     CheckRead(second);
+    CheckIgnorablesChangeNothing(first, second);
 
     Boxes boxes;
     boxes.texts[0] = first;
