@@ -8,6 +8,7 @@
 //
 //   textbox_bench [MiB...]      (default: 1 16)
 #include "form1.h"
+#include "program_start.h"
 #include "nightpad/skin.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // The calculator windows in-process, on the offscreen platform. Every test
 // runs once per program: a program joins by adding its row to kSkins.
 #include "form1.h"
+#include "program_start.h"
 #include "nightpad/skin.h"
 #include "sunpad/skin.h"
 

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Brivo calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calculator window, built from a SkinLayout. It is the view the
-// commands read and write.
+// The calculator window: its controls built from a SkinLayout, the texts
+// the commands read and write, the commands its buttons run, the error box,
+// and its close. How the controls look, fonts, screen readers and the
+// program's start are other files' concern.
 #pragma once
 
 #include "calculator.h"
@@ -15,14 +17,14 @@
 #include <string>
 #include <vector>
 
-class QLineEdit;
-
 namespace calc {
+
+class LongLineEdit;
 
 class Form1 : public QWidget, public CalculatorTexts {
 public:
     explicit Form1(const SkinLayout& skin, QWidget* parent = nullptr);
-    // With the skin's picture as DecodePicture gives it, begun earlier.
+    // With the skin's picture decoded elsewhere, begun earlier.
     Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* parent = nullptr);
 
     [[nodiscard]] std::string Read(Box box) const override;
@@ -38,23 +40,12 @@ private:
 
     const SkinLayout& skin_;
     std::string decimalSeparator_;
-    std::array<QLineEdit*, 3> boxes_{};
+    std::array<LongLineEdit*, 3> boxes_{};
     std::vector<QWidget*> controls_;
     bool showingError_ = false;
 };
 
-// The skin's picture for the primary screen's scale (the one of twice the
-// size above 1), decoded on a thread.
-std::future<QImage> DecodePicture(const SkinLayout& skin);
-
 // Ends the event loop at once; the program then exits with status 0.
 void CloseProgram();
-
-// Name, version, desktop entry, icon, and the toolkit's own texts (standard
-// buttons, context menus) in the skin's language.
-void ConfigureApplication(const SkinLayout& skin);
-
-// The whole program: builds the window, shows it and runs the event loop.
-int RunCalculator(int argc, char** argv, const SkinLayout& skin);
 
 } // namespace calc

@@ -1,0 +1,157 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A QLineEdit for texts of any length. It owns how a long text is drawn,
+// scrolled, measured and edited; it knows nothing of skins or of the
+// calculator.
+//
+// A long text (kLongText characters or more) is laid out, drawn and
+// measured by the edit itself, only around the part that is shown. Qt 6.4's
+// QLineEdit lays out its whole text again on every edit and every change
+// of the selection, measures it whole again on every paint and draws every
+// glyph of it: with a mebibyte of digits a key took a sixth of a second and
+// each blink of the cursor a third. For a long text the edit sets
+// QLineEdit's echo mode to NoEcho, in which QLineEdit lays out nothing but
+// still keeps, edits and reports the text; the edit then does what that mode
+// turns off or does without a layout: drawing, mouse positions, cursor
+// moves, deletion by character or word, copy and cut, undo and redo (which
+// run with the echo back on), the context menu, the cursor rectangle for
+// input methods, and character places for screen readers. Typing, pasting,
+// backspace, Home and End and Select All stay QLineEdit's.
+#pragma once
+
+#include <QBasicTimer>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace calc {
+
+class LongLineEdit : public QLineEdit {
+public:
+    explicit LongLineEdit(QWidget* parent = nullptr);
+
+    // From this many characters on, the edit draws its text itself. Below
+    // it QLineEdit's whole-text work costs well under a millisecond.
+    static constexpr qsizetype kLongText = 4096;
+
+    // QLineEdit::setText, without laying out a long text whole first.
+    void SetText(const QString& text);
+
+    // Where the character at `offset` is drawn, in the edit's coordinates.
+    [[nodiscard]] QRect CharacterRect(int offset) const;
+
+    // The cursor position nearest to `point`, in the edit's coordinates.
+    [[nodiscard]] int PositionAt(const QPoint& point) const;
+
+    // Whether the edit draws its text itself.
+    [[nodiscard]] bool IsLong() const;
+
+protected:
+    // Where the text line lies inside the frame, as QLineEdit places it.
+    [[nodiscard]] QRect Contents() const;
+
+    void paintEvent(QPaintEvent* event) override;
+
+    void keyPressEvent(QKeyEvent* event) override;
+
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    void mousePressEvent(QMouseEvent* event) override;
+
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    void dropEvent(QDropEvent* event) override;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // The part of the text that is laid out, and where it is drawn.
+    struct Window {
+        std::unique_ptr<QTextLayout> layout;
+        int first = 0;   // the index of its first character in the whole text
+        QPointF topLeft; // where its line starts, in the edit's coordinates
+    };
+
+    // QLineEdit::setEchoMode, keeping the edit's input-method hints (it sets
+    // a password's for NoEcho).
+    void SetEchoMode(EchoMode mode);
+
+    void SetLong(bool isLong);
+
+    // Runs `command` with the whole text laid out again: undo and redo
+    // refuse to run when nothing is shown, or clear the whole text.
+    template <typename Command> void WithTextLaidOut(Command command);
+
+    // A long text's keys that QLineEdit does with its layout, or not at all
+    // when nothing is shown. False for the keys QLineEdit still does right.
+    bool LongTextKey(QKeyEvent* event);
+
+    // Whether an arrow key with a selection moves the cursor to the
+    // selection's edge (the X11 keyboard scheme) rather than a character on
+    // from the cursor: asked of a QLineEdit once, as the platform theme
+    // that tells is not public.
+    static bool ArrowGoesToSelectionEdge();
+
+    void CopySelection(QClipboard::Mode mode) const;
+    void CutSelection();
+
+    // The next or previous place the cursor may stand (not inside a
+    // surrogate pair or a character with its combining marks).
+    [[nodiscard]] int CharacterBoundary(int from, bool forward) const;
+    // The start of the next or of this (else the previous) word, as
+    // QLineEdit's Ctrl+arrows move; the text's ends count as starts.
+    [[nodiscard]] int WordBoundary(int from, bool forward) const;
+
+    // The end of the selection that stays where it is when it grows.
+    [[nodiscard]] int Anchor() const;
+
+    // The text's line, inside Contents as QLineEdit places it.
+    [[nodiscard]] QRect Line() const;
+
+    // As many characters as could be shown, and more: each is drawn at
+    // least a quarter of a pixel wide.
+    [[nodiscard]] int Span() const;
+
+    // A layout of `count` characters from `first`, both moved off the
+    // middle of a surrogate pair.
+    [[nodiscard]] std::unique_ptr<QTextLayout> LayOut(int& first, int count) const;
+
+    // The shown part as it was last scrolled.
+    [[nodiscard]] Window LaidOut() const;
+    [[nodiscard]] QPointF TopLeft() const;
+
+    // Scrolls as QLineEdit scrolls (its paint event), with the offset
+    // counted from the first laid-out character: no further than needed to
+    // show the cursor, which then stands at the left or right edge, and
+    // with no empty space after the text's end while text is hidden
+    // before the start. Gives the shown part as scrolled.
+    Window ScrolledToCursor();
+
+    // Shows the text so that the cursor place `position` stands `x`
+    // pixels from the line's left edge, or from the text's start when all
+    // before it is narrower.
+    void ScrollTo(int position, int x);
+
+    void RestartBlinking();
+
+    Qt::InputMethodHints hints_;
+    int firstShown_ = 0; // the first character laid out
+    qreal shift_ = 0;    // how much of it and those after lies left of the line
+    int dragAnchor_ = 0;
+    bool cursorShown_ = true;
+    bool laidOutCommand_ = false;
+    bool redoAvailable_ = false; // known only after an undo or redo
+    QBasicTimer blinking_;
+};
+
+} // namespace calc

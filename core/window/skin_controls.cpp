@@ -1,0 +1,80 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "skin_controls.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace calc {
+
+double RelativeLuminance(const QColor& colour)
+{
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double first = RelativeLuminance(a);
+    const double second = RelativeLuminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QPalette SkinPalette(const QPalette& platform, QPalette::ColorRole textRole, const QColor& back)
+{
+    QPalette own;                         // sets only the roles named below; the rest follow the platform
+    own.setColor(QPalette::Base, back);   // text boxes
+    own.setColor(QPalette::Button, back); // buttons
+    const QColor ink = ContrastRatio(Qt::black, back) >= ContrastRatio(Qt::white, back) ? QColor(Qt::black)
+                                                                                        : QColor(Qt::white);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (ContrastRatio(platform.color(group, textRole), back) >= kLegibleContrast) continue;
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::Highlight})
+            own.setColor(group, role, ink);
+        own.setColor(group, QPalette::HighlightedText, back);
+    }
+    return own;
+}
+
+bool SkinTextBox::Fits(const QFontMetricsF& metrics) const
+{
+    constexpr int kVerticalMargin = 1;
+    return metrics.height() <= Contents().height() - 2 * kVerticalMargin;
+}
+
+void SkinButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor face = palette().color(QPalette::Button);
+    const QColor light = face.lighter(150);
+    const QColor dark = face.darker(200);
+    const bool sunken = isDown();
+
+    // Filled rather than stroked: at a fractional or double scale a
+    // stroked line lands a device pixel inside the edge.
+    painter.fillRect(rect(), face);
+    const QRectF r = rect(); // QRectF: right() and bottom() are the outer edges
+    const qreal line = 1.0;  // layout pixels
+    const QRectF top(r.left(), r.top(), r.width(), line);
+    const QRectF left(r.left(), r.top(), line, r.height());
+    const QRectF bottom(r.left(), r.bottom() - line, r.width(), line);
+    const QRectF right(r.right() - line, r.top(), line, r.height());
+    painter.fillRect(top, sunken ? dark : light);
+    painter.fillRect(left, sunken ? dark : light);
+    painter.fillRect(bottom, sunken ? light : dark);
+    painter.fillRect(right, sunken ? light : dark);
+
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(sunken ? rect().translated(1, 1) : rect(), Qt::AlignCenter, text());
+    // In the highlight colour: a frame in the text colour is hard to
+    // see on a dark face.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(rect()).adjusted(kFrameInset, kFrameInset, -kFrameInset, -kFrameInset));
+    }
+}
+
+} // namespace calc
