@@ -15,9 +15,10 @@ failed=0
 # SETTING|WORDS THE LINE HOLDS
 while IFS='|' read -r setting words; do
     # A home of its own, with a cache folder fontconfig can write, as a
-    # user has.
+    # user has. A sanitizer build's leak rules go with it.
     # shellcheck disable=SC2086 # the setting is words for env
-    (cd "$work" && exec env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" $setting \
+    (cd "$work" && exec env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+        ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} $setting \
         "$binary" >"$work/out" 2>"$work/err")
     status=$?
     lines=$(wc -l <"$work/err")

@@ -39,6 +39,7 @@ printf 'output HEADLESS-1 resolution 1280x1024\n' >"$work/sway.conf"
 compositor=(env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" LC_ALL=C.UTF-8)
 session=(env -i PATH="$PATH" HOME="$client_runtime" XDG_RUNTIME_DIR="$client_runtime" LC_ALL=C.UTF-8)
 [ -z "$locale_dir" ] || session+=(LOCPATH="$locale_dir")
+[ -z "${LSAN_OPTIONS:-}" ] || session+=(LSAN_OPTIONS="$LSAN_OPTIONS") # a sanitizer build's leak rules
 display= # sway's sockets, by path once it has made them
 ipc=
 in_session() { "${as_user[@]}" "${compositor[@]}" WAYLAND_DISPLAY="${display##*/}" SWAYSOCK="$ipc" "$@"; }
