@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/home" "$work/runtime"
 failed=0
-# SETTING|WORDS THE LINE HOLDS
+# SETTING|THE LINE, AFTER "PROGRAM: "
 while IFS='|' read -r setting words; do
     # A home of its own, with a cache folder fontconfig can write, as a
     # user has. A sanitizer build's leak rules go with it.
@@ -22,7 +22,7 @@ while IFS='|' read -r setting words; do
         "$binary" >"$work/out" 2>"$work/err")
     status=$?
     lines=$(wc -l <"$work/err")
-    if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || [ -s "$work/out" ] || ! grep -qF "$words" "$work/err" ||
+    if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || [ -s "$work/out" ] || [ "$(cat "$work/err")" != "$binary: $words" ] ||
         ls "$work"/core* >/dev/null 2>&1; then
         echo "FAIL: '${setting:-no display}': status $status, $lines lines on stderr (expected one with '$words'):" >&2
         cat "$work/err" >&2
@@ -35,6 +35,6 @@ done <<ROWS
 DISPLAY=:97|cannot open a window on the display (DISPLAY=:97)
 WAYLAND_DISPLAY=nosuch|cannot open a window on the display (WAYLAND_DISPLAY=nosuch)
 WAYLAND_DISPLAY=nosuch QT_QPA_PLATFORM=wayland|cannot open a window on the display (WAYLAND_DISPLAY=nosuch, QT_QPA_PLATFORM=wayland)
-DISPLAY=:97 QT_QPA_PLATFORM=nosuch|Qt's platform plugin "nosuch" is not installed
+DISPLAY=:97 QT_QPA_PLATFORM=nosuch|cannot open a window on the display (DISPLAY=:97, QT_QPA_PLATFORM=nosuch): Qt's platform plugin "nosuch" is not installed
 ROWS
 exit $failed

@@ -17,6 +17,23 @@ export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 source "$here/xserver.sh"
 start_xvfb "$work" || { echo "FAIL: no X server" >&2; exit 1; }
+
+# Qt's messages are said: those of the platform plugin's start, which the
+# program holds back until a window can be opened, and those after it (the
+# plugin loader's, asked to talk, looks for the platform plugins during
+# the start and for the image plugins after it).
+QT_DEBUG_PLUGINS=1 "$binary" 2>"$work/log" &
+pid=$!
+timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null ||
+    { cat "$work/log" >&2; echo "FAIL: no window with QT_DEBUG_PLUGINS=1" >&2; exit 1; }
+sleep 0.3
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+for folder in platforms imageformats; do
+    grep -q "checking directory path \".*/plugins/$folder\"" "$work/log" ||
+        { cat "$work/log" >&2; echo "FAIL: Qt's messages on the $folder plugins were not said" >&2; exit 1; }
+done
+echo "ok - Qt's messages during and after the start are said"
 for i in $(seq "$count"); do
     "$binary" 2>"$work/log" &
     pid=$!

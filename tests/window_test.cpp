@@ -475,7 +475,10 @@ private Q_SLOTS:
             QCOMPARE(closer.text, Q(expected.errors.at(c.kind)));
             QCOMPARE(closer.icon, QMessageBox::Warning);
             QCOMPARE(Boxes(window), Texts(c.text1, c.text2, "previous"));
-            QCOMPARE(window.focusWidget(), button);
+            // The keyboard is back in the window, on the button: the box
+            // was not modal, and no window manager hands it back here.
+            QTRY_VERIFY(window.isActiveWindow());
+            QCOMPARE(QApplication::focusWidget(), button);
         }
     }
 
