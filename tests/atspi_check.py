@@ -3,8 +3,10 @@
 """Drives a calculator over AT-SPI, as a screen reader would (run by atspi.sh).
 
 Checks the tree's roles and names, computes through the press actions and
-the editable text, asks every text query at every offset, and sees that
-nothing runs while an error box is up."""
+the editable text, asks every text query at every offset of many text
+shapes and checks the answers, sends ranges no client should send, finds
+each control at its centre, hears the result announced after an operator,
+and sees that nothing runs while an error box is up."""
 
 import os
 import subprocess
@@ -21,13 +23,14 @@ SKINS = {
     "nightpad": {
         "caption": "Калькулятор",
         "boxes": ["First number", "Second number", "Result"],
-        "buttons": {"add": "Add", "divide": "Divide", "clear": "Delete all", "close": "Close"},
+        "buttons": {"add": "Add", "subtract": "Subtract", "divide": "Divide", "clear": "Delete all", "close": "Close"},
         "alert": "Division by zero: a number cannot be divided by 0.",
     },
     "sunpad": {
         "caption": "Калькулятор от Brivo",
         "boxes": ["Первое число", "Второе число", "Результат"],
-        "buttons": {"add": "Сложить", "divide": "Разделить", "clear": "Очистить", "close": "Закрыть"},
+        "buttons": {"add": "Сложить", "subtract": "Вычесть", "divide": "Разделить", "clear": "Очистить",
+                    "close": "Закрыть"},
         "alert": "Деление на ноль: на 0 делить нельзя.",
     },
 }
@@ -107,6 +110,57 @@ def set_text(box, value):
     box.get_editable_text_iface().set_text_contents(value)
 
 
+def pump_events(seconds):
+    """Lets the event listeners run for a while."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+# Text shapes a result or a pasted number may have: signs and separators
+# where a word rule finds no word, blanks, right-to-left marks and digits,
+# a surrogate pair, a combining mark, a no-break space, nothing.
+TEXT_SHAPES = ["-12", ",5", "+3", " 12", "--", "\u061c-\u0661\u0662", "1,5 e-3. 7", "12345", "",
+               "a\U0001F600b", "e\u0301x", "12\u00a034", "   ", "-", "3.75"]
+
+
+def check_boundaries(box, content):
+    """Every query at every offset returns, and its answer is the text
+    between the offsets it gives, around the offset asked for."""
+    set_text(box, content)
+    text = box.get_text_iface()
+    length = text.get_character_count()
+    for boundary in BOUNDARIES:
+        for offset in range(-1, length + 2):
+            for query in ("at", "before", "after"):
+                if query == "at":
+                    answer = text.get_text_at_offset(offset, boundary)
+                elif query == "before":
+                    answer = text.get_text_before_offset(offset, boundary)
+                else:
+                    answer = text.get_text_after_offset(offset, boundary)
+                what = f"{query} {offset} {boundary.value_nick} of {content!r}"
+                if answer.start_offset < 0:
+                    if answer.content:
+                        fail(f"{what}: text {answer.content!r} without offsets")
+                    continue
+                if not 0 <= answer.start_offset <= answer.end_offset <= length:
+                    fail(f"{what}: offsets {answer.start_offset}, {answer.end_offset} outside the text")
+                if answer.content != text.get_text(answer.start_offset, answer.end_offset):
+                    fail(f"{what}: {answer.content!r} is not the text at {answer.start_offset}-{answer.end_offset}")
+                at = length if offset == -1 else offset  # AT-SPI's -1: the end
+                if query == "at" and 0 <= at < length and not answer.start_offset <= at < answer.end_offset:
+                    fail(f"{what}: {answer.start_offset}-{answer.end_offset} does not hold the offset")
+                if query == "before" and answer.end_offset > at:
+                    fail(f"{what}: {answer.start_offset}-{answer.end_offset} is not before the offset")
+                if query == "after" and answer.start_offset <= at:
+                    fail(f"{what}: {answer.start_offset}-{answer.end_offset} is not after the offset")
+    print(f"ok - {PROGRAM}: every text query on {content!r} returns the text it says")
+
+
 # A query that never returns fails here instead of holding the run.
 Atspi.set_timeout(3000, 10000)
 environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL=os.environ["CALC_LOCALE"])
@@ -127,16 +181,84 @@ try:
     press(buttons["add"])
     check("1,5 + 2,25 by the press action", "3.75", text_of(boxes[2]))
 
-    for content in ["12345", "1,5 e-3. 7", ""]:
-        set_text(boxes[0], content)
-        text = boxes[0].get_text_iface()
-        length = text.get_character_count()
-        for boundary in BOUNDARIES:
-            for offset in range(-1, length + 2):
-                text.get_text_at_offset(offset, boundary)
-                text.get_text_before_offset(offset, boundary)
-                text.get_text_after_offset(offset, boundary)
-        print(f"ok - {PROGRAM}: every text query on {content!r} returns")
+    for content in TEXT_SHAPES:
+        check_boundaries(boxes[0], content)
+    # The result box after 1 - 13 holds "-12": the word at the caret.
+    set_text(boxes[0], "1")
+    set_text(boxes[1], "13")
+    press(buttons["subtract"])
+    check("1 - 13", "-12", text_of(boxes[2]))
+    word = boxes[2].get_text_iface().get_text_at_offset(0, Atspi.TextBoundaryType.WORD_START)
+    check("the word at 0 of -12", ("-", 0, 1), (word.content, word.start_offset, word.end_offset))
+
+    # Ranges no client should send: reversed, negative, past the end. The
+    # text stays whole; an insert outside the text goes to its end.
+    edits = [
+        ("delete", 3, -1000, "1,5"),
+        ("delete", 2, 1, "1,5"),
+        ("delete", 3, 0, "1,5"),
+        ("delete", -5, 1, ",5"),
+        ("delete", 1, -1, "1"),
+        ("delete", 0, 99, ""),
+        ("delete", 99, 100, "1,5"),
+        ("insert", 99, 0, "1,59"),
+        ("insert", -1, 0, "1,59"),
+        ("insert", -50, 0, "1,59"),
+        ("insert", 0, 0, "91,5"),
+        ("insert", 3, 0, "1,59"),
+    ]
+    for box in boxes:
+        for verb, start, end, expected in edits:
+            set_text(box, "1,5")
+            editable = box.get_editable_text_iface()
+            if verb == "delete":
+                editable.delete_text(start, end)
+            else:
+                editable.insert_text(start, "9", 1)
+            check(f"{box.get_name()}: {verb} {start}, {end} on '1,5'", expected, text_of(box))
+        set_text(box, "1,5")
+        text = box.get_text_iface()
+        for (start, end), expected in [((2, 1), ""), ((-3, 99), "1,5"), ((1, -1), ",5"), ((5, 9), "")]:
+            check(f"{box.get_name()}: text {start}, {end} of '1,5'", expected, text.get_text(start, end))
+        for (start, end), expected in [((2, 1), (1, 1)), ((-5, 99), (0, 3)), ((1, -1), (1, 3))]:
+            text.set_selection(0, start, end)
+            selected = text.get_selection(0)
+            check(f"{box.get_name()}: selection set to {start}, {end}", expected,
+                  (selected.start_offset, selected.end_offset))
+        text.remove_selection(0)
+        # Nothing selected: the caret, as Qt's bridge turns our -1, -1 into.
+        text.set_caret_offset(2)
+        selected = text.get_selection(0)
+        check(f"{box.get_name()}: selection with none", (2, 2), (selected.start_offset, selected.end_offset))
+        # One run of attributes, the whole text: Orca reads a selection from it.
+        run = text.get_attribute_run(1, False)
+        check(f"{box.get_name()}: attribute run at 1 of '1,5'", (0, 3), (run[1], run[2]))
+    print(f"ok - {PROGRAM}: checked ranges in every box")
+
+    # Pointing finds the control, not the picture beneath it.
+    for node in boxes + list(buttons.values()):
+        extents = node.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+        centre = (extents.x + extents.width // 2, extents.y + extents.height // 2)
+        found = frame.get_component_iface().get_accessible_at_point(centre[0], centre[1], Atspi.CoordType.SCREEN)
+        check(f"what lies at the centre of {node.get_name()}", (node.get_role(), node.get_name()),
+              (found.get_role(), found.get_name()) if found else None)
+
+    # After an operator the result is announced: a notification shown,
+    # named by it, which Orca speaks.
+    shown = []
+
+    def on_showing(event):
+        if event.detail1 == 1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
+            shown.append(event.source.get_name())
+
+    listener = Atspi.EventListener.new(on_showing)
+    listener.register("object:state-changed:showing")
+    set_text(boxes[0], "1,5")
+    set_text(boxes[1], "2,25")
+    press(buttons["add"])
+    pump_events(1.0)
+    check("notifications after 1,5 + 2,25", ["3.75"], shown)
+    listener.deregister("object:state-changed:showing")
 
     set_text(boxes[0], "1")
     set_text(boxes[1], "0")

@@ -302,9 +302,17 @@ private Q_SLOTS:
                 QCOMPARE(image->focusPolicy(), Qt::NoFocus);
             }
         }
+        // The controls the skin names, and, never shown, what tells screen
+        // readers the results.
         QStringList actualNames;
-        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isHidden()) {
+                QCOMPARE(QAccessible::queryAccessibleInterface(child)->role(), QAccessible::Notification);
+                QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+                continue;
+            }
             actualNames << child->objectName();
+        }
         actualNames.sort();
         expectedNames.sort();
         QCOMPARE(actualNames, expectedNames);

@@ -5,17 +5,62 @@
 #include "long_line_edit.h"
 
 #include <QAccessibleWidget>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace calc {
 
 namespace {
 
-// What screen readers see of a text box. Qt's own interface for a line
-// edit (Qt 6.4) hands a word or sentence query at the end of the text, or
-// at -1, to QAccessibleTextInterface's general code, which never returns
-// there: the program would spin until killed. This one answers such a
-// query with the last word or sentence, and one for an offset outside the
-// text with nothing, and otherwise does what Qt's does.
+// A range of a text of `length` characters as a client on the
+// accessibility bus may ask for it, made one inside the text, as GTK reads
+// such requests: an end below 0 or past the text is the text's end, a
+// start is clamped to the text, and a start past the end gives the empty
+// range at the end.
+struct TextRange {
+    int start = 0;
+    int end = 0;
+
+    static TextRange Checked(int start, int end, int length)
+    {
+        if (end < 0 || end > length) end = length;
+        start = std::clamp(start, 0, length);
+        return {std::min(start, end), end};
+    }
+};
+
+// The unit of `boundary` that holds `offset` (0 <= offset < text's length):
+// a character with its combining marks or surrogate pair, a word or the
+// blanks and marks between words, a sentence, or the whole line.
+TextRange UnitAt(const QString& text, int offset, QAccessible::TextBoundaryType boundary)
+{
+    const int length = static_cast<int>(text.size());
+    QTextBoundaryFinder::BoundaryType type = QTextBoundaryFinder::Grapheme;
+    switch (boundary) {
+    case QAccessible::CharBoundary: type = QTextBoundaryFinder::Grapheme; break;
+    case QAccessible::WordBoundary: type = QTextBoundaryFinder::Word; break;
+    case QAccessible::SentenceBoundary: type = QTextBoundaryFinder::Sentence; break;
+    default: return {0, length}; // lines and paragraphs: a line edit has one
+    }
+    QTextBoundaryFinder finder(type, text);
+    finder.setPosition(offset + 1); // the boundary at or before the offset
+    qsizetype start = finder.toPreviousBoundary();
+    if (start < 0) start = 0;
+    finder.setPosition(offset);
+    qsizetype end = finder.toNextBoundary();
+    if (end < 0) end = length;
+    return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+// What screen readers see of a text box, answered here for every request:
+// Qt 6.4's own interface for a line edit reads outside the text for a
+// range a client sends (DeleteText(3, -1000) wrote garbage, and under
+// AddressSanitizer overflowed the heap), hands boundary queries to
+// QAccessibleTextInterface's general code, which never returns for a word
+// at a non-word character ("-12" at 0, tests/atspi_check.py), and reports
+// each character as a run of attributes of its own, from which Orca 43
+// says a selected number without its last character.
 class AccessibleTextBox final : public QAccessibleWidget,
                                 public QAccessibleTextInterface,
                                 public QAccessibleEditableTextInterface {
@@ -48,46 +93,70 @@ public:
 
     // The text.
     int characterCount() const override { return static_cast<int>(Box()->text().size()); }
-    QString text(int start, int end) const override { return Box()->text().mid(start, end - start); }
+    QString text(int start, int end) const override
+    {
+        const TextRange range = TextRange::Checked(start, end, characterCount());
+        return Box()->text().mid(range.start, range.end - range.start);
+    }
+    // The text has no attributes: one run, the whole text.
     QString attributes(int offset, int* start, int* end) const override
     {
-        *start = *end = offset;
+        const int length = characterCount();
+        if (offset < 0 || offset >= length) {
+            *start = *end = -1;
+        } else {
+            *start = 0;
+            *end = length;
+        }
         return {};
     }
+    // Offsets as AT-SPI sends them: -2 the caret, -1 the end. At the end, a
+    // word or a sentence is the last one; nothing is outside the text.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                          int* end) const override
     {
-        if (offset == -2) offset = cursorPosition();
-        const int length = characterCount();
-        const bool wordOrSentence =
-            boundary == QAccessible::WordBoundary || boundary == QAccessible::SentenceBoundary;
-        if (wordOrSentence && length > 0 && offset == length) offset = length - 1;
-        if (offset < 0 || offset > length) {
-            *start = *end = -1;
-            return {};
-        }
-        return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+        const QString whole = Box()->text();
+        const int length = static_cast<int>(whole.size());
+        offset = Resolved(offset);
+        if (boundary == QAccessible::NoBoundary) return Answer(whole, {0, length}, start, end);
+        if (offset == length && boundary != QAccessible::CharBoundary) --offset;
+        if (offset < 0 || offset >= length) return Nothing(start, end);
+        return Answer(whole, UnitAt(whole, offset, boundary), start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                              int* end) const override
     {
-        if (offset == -2) offset = cursorPosition();
-        return QAccessibleTextInterface::textBeforeOffset(offset, boundary, start, end);
+        const QString whole = Box()->text();
+        const int length = static_cast<int>(whole.size());
+        offset = Resolved(offset);
+        if (offset <= 0 || offset > length || boundary == QAccessible::NoBoundary) return Nothing(start, end);
+        const TextRange here = offset == length ? TextRange{length, length} : UnitAt(whole, offset, boundary);
+        if (here.start == 0) return Nothing(start, end);
+        return Answer(whole, UnitAt(whole, here.start - 1, boundary), start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                             int* end) const override
     {
-        if (offset == -2) offset = cursorPosition();
-        return QAccessibleTextInterface::textAfterOffset(offset, boundary, start, end);
+        const QString whole = Box()->text();
+        const int length = static_cast<int>(whole.size());
+        offset = Resolved(offset);
+        if (offset < 0 || offset >= length || boundary == QAccessible::NoBoundary) return Nothing(start, end);
+        const TextRange here = UnitAt(whole, offset, boundary);
+        if (here.end >= length) return Nothing(start, end);
+        return Answer(whole, UnitAt(whole, here.end, boundary), start, end);
     }
 
     // Cursor, selection and geometry.
     int cursorPosition() const override { return Box()->cursorPosition(); }
-    void setCursorPosition(int position) override { Box()->setCursorPosition(position); }
+    void setCursorPosition(int position) override
+    {
+        Box()->setCursorPosition(std::clamp(position, 0, characterCount()));
+    }
     int selectionCount() const override { return Box()->hasSelectedText() ? 1 : 0; }
+    // Nothing selected: -1, -1, as Qt's own line edit says.
     void selection(int index, int* start, int* end) const override
     {
-        *start = *end = 0;
+        *start = *end = -1;
         if (index != 0 || !Box()->hasSelectedText()) return;
         *start = Box()->selectionStart();
         *end = *start + static_cast<int>(Box()->selectedText().size());
@@ -99,7 +168,9 @@ public:
     }
     void setSelection(int index, int start, int end) override
     {
-        if (index == 0) Box()->setSelection(start, end - start);
+        if (index != 0) return;
+        const TextRange range = TextRange::Checked(start, end, characterCount());
+        Box()->setSelection(range.start, range.end - range.start);
     }
     QRect characterRect(int offset) const override
     {
@@ -110,23 +181,74 @@ public:
     {
         return Box()->PositionAt(Box()->mapFromGlobal(point));
     }
-    void scrollToSubstring(int start, int) override { Box()->setCursorPosition(start); }
+    void scrollToSubstring(int start, int) override { setCursorPosition(start); }
 
-    // Editing, as typing would.
+    // Editing: the ranges checked, an offset outside the text taken as its
+    // end (AT-SPI's -1); the caret then at the end, as Qt's own line edit
+    // leaves it.
     void deleteText(int start, int end) override { replaceText(start, end, {}); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void insertText(int offset, const QString& text) override
+    {
+        const int length = characterCount();
+        if (offset < 0 || offset > length) offset = length;
+        replaceText(offset, offset, text);
+    }
     void replaceText(int start, int end, const QString& text) override
     {
         if (Box()->isReadOnly()) return;
-        Box()->SetText(Box()->text().replace(start, end - start, text));
-        Box()->setCursorPosition(start + static_cast<int>(text.size()));
+        const TextRange range = TextRange::Checked(start, end, characterCount());
+        Box()->SetText(Box()->text().replace(range.start, range.end - range.start, text));
     }
 
 private:
     [[nodiscard]] LongLineEdit* Box() const { return static_cast<LongLineEdit*>(widget()); }
+    [[nodiscard]] int Resolved(int offset) const
+    {
+        if (offset == -2) return cursorPosition();
+        if (offset == -1) return characterCount();
+        return offset;
+    }
+    static QString Answer(const QString& whole, TextRange range, int* start, int* end)
+    {
+        *start = range.start;
+        *end = range.end;
+        return whole.mid(range.start, range.end - range.start);
+    }
+    static QString Nothing(int* start, int* end)
+    {
+        *start = *end = -1;
+        return {};
+    }
 };
 
-// The text boxes' interface above, and the window's: Qt gives a top-level
+// A window whose hit test finds the topmost child under the point: Qt 6.4's
+// gives the first child that holds it, and the window's first child is its
+// picture, which lies beneath every control.
+class AccessibleWindow final : public QAccessibleWidget {
+public:
+    explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint point = widget()->mapFromGlobal(QPoint(x, y));
+        const QList<QWidget*> children = widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (auto child = children.rbegin(); child != children.rend(); ++child) // the last made lies on top
+            if ((*child)->isVisible() && !(*child)->isWindow() && (*child)->geometry().contains(point))
+                return QAccessible::queryAccessibleInterface(*child);
+        return nullptr;
+    }
+};
+
+// A notification whose name is the message.
+class AccessibleAnnouncer final : public QAccessibleWidget {
+public:
+    explicit AccessibleAnnouncer(ScreenReaderAnnouncer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    {
+    }
+};
+
+// The interfaces above. The window's role: Qt gives a top-level
 // plain QWidget (a class of no meta-object of its own, as the window's)
 // the accessible role of a client area ("filler" to AT-SPI); screen
 // readers look for a window ("frame"), named by its caption, which
@@ -134,13 +256,30 @@ private:
 QAccessibleInterface* AccessibleControl(const QString&, QObject* object)
 {
     if (auto* box = dynamic_cast<LongLineEdit*>(object)) return new AccessibleTextBox(box);
+    if (auto* announcer = dynamic_cast<ScreenReaderAnnouncer*>(object))
+        return new AccessibleAnnouncer(announcer);
     auto* window = dynamic_cast<QWidget*>(object);
     if (window == nullptr || !window->isWindow() || window->metaObject() != &QWidget::staticMetaObject)
         return nullptr;
-    return new QAccessibleWidget(window, QAccessible::Window);
+    return new AccessibleWindow(window);
 }
 
 } // namespace
+
+ScreenReaderAnnouncer::ScreenReaderAnnouncer(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void ScreenReaderAnnouncer::Announce(const QString& message)
+{
+    if (!QAccessible::isActive()) return;
+    setAccessibleName(message);
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
 
 void InstallAccessibleControls()
 {

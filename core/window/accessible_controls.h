@@ -5,10 +5,24 @@
 // accessibility framework, not the skin or the calculator.
 #pragma once
 
+#include <QWidget>
+
 namespace calc {
 
-// Installs, once, the interfaces for every LongLineEdit and for a
-// top-level plain QWidget.
+// Tells screen readers a message once, without moving the focus: Orca 43
+// speaks a notification the moment it is shown. Qt 6.4 has no
+// announcement event, and the description or name change of the focused
+// control that Orca would speak reaches it with an object where it wants
+// the text (tests/atspi_check.py and tests/orca.sh hear it). The
+// announcer itself is never drawn.
+class ScreenReaderAnnouncer final : public QWidget {
+public:
+    explicit ScreenReaderAnnouncer(QWidget* parent);
+    void Announce(const QString& message);
+};
+
+// Installs, once, the interfaces for every LongLineEdit, every
+// ScreenReaderAnnouncer and a top-level plain QWidget.
 void InstallAccessibleControls();
 
 } // namespace calc

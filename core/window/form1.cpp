@@ -112,6 +112,8 @@ Form1::Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* paren
         tabOrder.emplace_back(control.tabPosition, widget);
     }
 
+    announcer_ = new ScreenReaderAnnouncer(this);
+
     std::ranges::sort(tabOrder, {}, &std::pair<int, QWidget*>::first);
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
@@ -141,6 +143,7 @@ void Form1::RunCommand(Role role)
     if (const std::optional<Operator> op = OperatorOf(role)) {
         try {
             RunOperator(*this, *op, decimalSeparator_);
+            announcer_->Announce(boxes_.at(static_cast<std::size_t>(Box::Text3))->text());
         } catch (const ArithmeticError& error) {
             ShowError(error);
         }

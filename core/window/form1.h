@@ -20,6 +20,7 @@
 namespace calc {
 
 class LongLineEdit;
+class ScreenReaderAnnouncer;
 
 class Form1 : public QWidget, public CalculatorTexts {
 public:
@@ -42,6 +43,7 @@ private:
     std::string decimalSeparator_;
     std::array<LongLineEdit*, 3> boxes_{};
     std::vector<QWidget*> controls_;
+    ScreenReaderAnnouncer* announcer_ = nullptr;
     bool showingError_ = false;
 };
 

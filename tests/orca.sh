@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brivo calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A calculator under the Orca screen reader, as a blind user meets it, with
+# no sound card and no desktop: Xvfb, openbox, a session and an
+# accessibility bus, speech-dispatcher's silent module, Orca with fresh
+# settings and its debug log, whose "SPEECH OUTPUT" lines are what it says.
+# A sum run from the keyboard is heard without moving the focus; a box
+# taken with its number selected says the whole number.
+#   tests/orca.sh PROGRAM_BINARY TABS_FROM_TEXT2_TO_ADD
+# Orca refuses to start while another Orca of the same user runs (the
+# user's own, or this test's for the other program: ctest runs them one at
+# a time); with the user's own, the test is skipped (status 77).
+set -euo pipefail
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "SKIP: an Orca of this user is running, and Orca runs once for each user"
+    exit 77
+fi
+[ -n "${CALC_ORCA_INNER:-}" ] || CALC_ORCA_INNER=1 exec dbus-run-session -- "$0" "$@"
+binary=$1
+tabs_to_add=$2
+here=$(dirname "$(realpath "$0")")
+unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_MESSAGES XDG_CONFIG_HOME XDG_DATA_HOME WAYLAND_DISPLAY
+unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR GTK_THEME
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+source "$here/xserver.sh"
+use_scratch_home
+debug=$work/orca-debug
+start_xvfb "$work" || { echo "FAIL: no X server" >&2; exit 1; }
+pids+=("$xvfb_pid")
+start_openbox "$work"
+
+# speech-dispatcher's silent module; its default sound output aborts
+# without a sound card, hence ALSA's null device.
+mkdir -p "$HOME/.config/speech-dispatcher" "$HOME/.local/share/orca"
+printf '%s\n' DisableAutoSpawn 'AudioOutputMethod "alsa"' 'AudioALSADevice "null"' \
+    'AddModule "dummy" "sd_dummy" ""' 'DefaultModule dummy' >"$HOME/.config/speech-dispatcher/speechd.conf"
+# Orca's debug file is block-buffered: line-buffered, it can be read as it goes.
+echo 'import orca.debug as d; d.debugFile.reconfigure(line_buffering=True)' \
+    >"$HOME/.local/share/orca/orca-customizations.py"
+gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null || true
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+pids+=($!)
+speech-dispatcher -s -t 0 >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1; done
+orca --debug-file "$debug" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 150); do grep -aq "SPEECH OUTPUT" "$debug" 2>/dev/null && break; sleep 0.1; done
+grep -aq "SPEECH OUTPUT" "$debug" 2>/dev/null || { echo "FAIL: Orca did not start" >&2; exit 1; }
+
+spoken_lines=0
+# What Orca said since the last call, once its log has stopped growing.
+said_since() {
+    local size=-1 quiet=0 now
+    for _ in $(seq 100); do
+        now=$(stat -c%s "$debug")
+        if [ "$now" = "$size" ]; then quiet=$((quiet + 1)); [ $quiet -ge 8 ] && break; else quiet=0 size=$now; fi
+        sleep 0.1
+    done
+    now=$(wc -l <"$debug")
+    sed -n "$((spoken_lines + 1)),${now}p" "$debug" | sed -En "s/^.* - SPEECH OUTPUT: '(.*)'( voice=[a-z]+)? ?\{.*$/\1/p"
+    spoken_lines=$now
+}
+said_since >/dev/null
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/app.log" 2>&1 &
+app=$!
+pids+=("$app")
+timeout 20 xdotool search --sync --onlyvisible --pid "$app" >/dev/null || { echo "FAIL: no window" >&2; exit 1; }
+said_since >/dev/null
+
+failed=0
+expect() { # WHAT PATTERN SPEECH
+    if grep -qxE "$2" <<<"$3"; then
+        echo "ok - $1"
+    else
+        echo "FAIL: $1: Orca said:" >&2
+        printf '  %s\n' "$3" >&2
+        failed=1
+    fi
+}
+refuse() { # WHAT PATTERN SPEECH
+    if grep -qxE "$2" <<<"$3"; then
+        echo "FAIL: $1: Orca said:" >&2
+        printf '  %s\n' "$3" >&2
+        failed=1
+    else
+        echo "ok - $1"
+    fi
+}
+
+xdotool type --delay 100 "1.5"
+xdotool key Tab
+xdotool type --delay 100 "2.25"
+for _ in $(seq "$tabs_to_add"); do xdotool key Tab; done
+said_since >/dev/null
+xdotool key space
+speech=$(said_since)
+expect "the sum is heard after Space on the add button" '(notification )?3\.75\.?' "$speech"
+
+# Back to the result box, whose number is then selected.
+for _ in $(seq "$((tabs_to_add - 2))"); do xdotool key shift+Tab; done
+said_since >/dev/null
+xdotool key shift+Tab
+speech=$(said_since)
+expect "the result box says its whole selected number" '3\.75 selected\.?' "$speech"
+refuse "no number cut short" '3\.7 selected\.?' "$speech"
+exit $failed
