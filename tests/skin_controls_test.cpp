@@ -134,6 +134,34 @@ private Q_SLOTS:
         QCOMPARE(own.color(QPalette::Disabled, QPalette::Text), ink);
     }
 
+    // The highlight where it has 3:1 against the face, else black or white.
+    void focusFrameColour_data()
+    {
+        QTest::addColumn<QColor>("highlight");
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("frame");
+        const QColor nightpad(128, 64, 64);
+        const QColor sunpad(255, 255, 192);
+        QTest::newRow("Fusion's blue on nightpad, 2.1:1")
+            << QColor(0x30, 0x8c, 0xc6) << nightpad << QColor(Qt::white);
+        QTest::newRow("red accent on nightpad, 1.3:1")
+            << QColor(0xc0, 0x1c, 0x28) << nightpad << QColor(Qt::white);
+        QTest::newRow("white on nightpad, 6.4:1") << QColor(Qt::white) << nightpad << QColor(Qt::white);
+        QTest::newRow("blue on sunpad, 3.7:1")
+            << QColor(0x30, 0x8c, 0xc6) << sunpad << QColor(0x30, 0x8c, 0xc6);
+        QTest::newRow("yellow accent on sunpad") << QColor(0xf6, 0xd3, 0x2d) << sunpad << QColor(Qt::black);
+        QTest::newRow("grey of 2.9:1 on white") << GreyOnWhite(2.9) << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("grey of 3.1:1 on white") << GreyOnWhite(3.1) << QColor(Qt::white) << GreyOnWhite(3.1);
+    }
+    void focusFrameColour()
+    {
+        QFETCH(QColor, highlight);
+        QFETCH(QColor, face);
+        QFETCH(QColor, frame);
+        QCOMPARE(calc::FocusFrameColour(highlight, face), frame);
+        QVERIFY(calc::ContrastRatio(frame, face) >= calc::kFocusFrameContrast);
+    }
+
     // The largest size in quarter points, down to the 6-point floor.
     void largestFitting_data()
     {

@@ -3,19 +3,19 @@
 // The calculator windows in-process, on the offscreen platform. Every test
 // runs once per program: a program joins by adding its row to kSkins.
 #include "form1.h"
-#include "program_start.h"
 #include "nightpad/skin.h"
+#include "program_start.h"
 #include "sunpad/skin.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -31,8 +31,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -146,8 +146,11 @@ QString Q(const char* text) { return QString::fromUtf8(text); }
 double ContrastRatio(const QColor& a, const QColor& b)
 {
     const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+        const auto linear = [](double c) {
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
     };
     const double la = luminance(a);
     const double lb = luminance(b);
@@ -197,7 +200,8 @@ struct MessageBoxCloser {
     static QMessageBox* ShownBox()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) return box;
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+                return box;
         return nullptr;
     }
     void Poll()
@@ -350,8 +354,7 @@ private Q_SLOTS:
             QCOMPARE(font.weight(), QFont::Normal);
             // Whatever is installed, the face used is one the skin chose.
             const QString used = QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0); // no foundry
-            QVERIFY2(family == used ||
-                         QFontInfo(QFont(font.families().last())).family().startsWith(used),
+            QVERIFY2(family == used || QFontInfo(QFont(font.families().last())).family().startsWith(used),
                      qPrintable(QStringLiteral("%1 uses %2").arg(Q(control.name), used)));
             if (control.font == kFontB)
                 QVERIFY2(QFontDatabase::writingSystems(used).contains(QFontDatabase::Cyrillic),
@@ -605,7 +608,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("skin");
         QTest::addColumn<int>("points");
         for (std::size_t i = 0; i < kSkins.size(); ++i)
-            for (const int points : {0, 9, 13, 14, 16, 20})
+            for (const int points : {0, 9, 13, 14, 16, 20, 24})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 pt").arg(Q(kSkins[i].program)).arg(points)))
                     << static_cast<int>(i) << points;
     }
@@ -684,6 +687,40 @@ private Q_SLOTS:
                 QVERIFY2(pixel(x, r.bottom() - 2.5) == expected.back, control.name);
             }
         }
+
+        // Buttons of one font keep one size, the largest at which every
+        // caption's ink stays inside the focus frame: a quarter point
+        // more, one of them would not fit.
+        std::map<QString, std::vector<const ExpectedControl*>> groups;
+        for (const ExpectedControl& control : expected.controls)
+            if (QByteArray(control.kind) == "QPushButton")
+                groups[control.font ? control.font->first.join(QLatin1Char(',')) : QString()].push_back(
+                    &control);
+        for (const auto& [fontName, members] : groups) {
+            const QFont shared = Child<QWidget>(window, members.front()->name)->font();
+            for (const ExpectedControl* control : members)
+                QVERIFY2(Child<QWidget>(window, control->name)->font().pointSizeF() == shared.pointSizeF(),
+                         qPrintable(QStringLiteral("%1: %2 pt, %3: %4 pt")
+                                        .arg(Q(control->name))
+                                        .arg(Child<QWidget>(window, control->name)->font().pointSizeF())
+                                        .arg(Q(members.front()->name))
+                                        .arg(shared.pointSizeF())));
+            const double wanted =
+                members.front()->font ? members.front()->font->second : QApplication::font().pointSizeF();
+            if (shared.pointSizeF() >= wanted || shared.pointSizeF() <= 6.0) continue;
+            QFont larger = shared;
+            larger.setPointSizeF(shared.pointSizeF() + 0.25);
+            const QFontMetricsF metrics(larger);
+            const bool oneWouldNotFit = std::ranges::any_of(members, [&](const ExpectedControl* control) {
+                const QRectF face(QPointF(0, 0), QSizeF(control->geometry.size()));
+                const QRectF layout = metrics.boundingRect(face, Qt::AlignCenter, Q(control->caption));
+                const QRectF ink = metrics.tightBoundingRect(Q(control->caption))
+                                       .translated(layout.left(), layout.top() + metrics.ascent());
+                return !face.adjusted(5, 5, -5, -5).contains(ink);
+            });
+            QVERIFY2(oneWouldNotFit,
+                     qPrintable(QStringLiteral("%1 pt is not the largest").arg(shared.pointSizeF())));
+        }
     }
 
     // The bevel lies on a button's outermost device pixels at any scale:
@@ -725,13 +762,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("result");
         const int sunpad = 1;
         const int nightpad = 0;
-        QTest::newRow("sunpad 1 : 3") << sunpad << "1" << "3" << "0,333333333333333";
-        QTest::newRow("sunpad -2 : 3") << sunpad << "-2" << "3" << "-0,666666666666667";
-        QTest::newRow("sunpad 100 : 3") << sunpad << "100" << "3" << "33,3333333333333";
-        QTest::newRow("sunpad -1 : 3e-300") << sunpad << "-1" << "3e-300" << "-3,33333333333333E+299";
+        QTest::newRow("sunpad 1 : 3") << sunpad << "1"
+                                      << "3"
+                                      << "0,333333333333333";
+        QTest::newRow("sunpad -2 : 3") << sunpad << "-2"
+                                       << "3"
+                                       << "-0,666666666666667";
+        QTest::newRow("sunpad 100 : 3") << sunpad << "100"
+                                        << "3"
+                                        << "33,3333333333333";
+        QTest::newRow("sunpad -1 : 3e-300") << sunpad << "-1"
+                                            << "3e-300"
+                                            << "-3,33333333333333E+299";
         // nightpad's longest result fits its box: it must show as it is.
-        QTest::newRow("nightpad -1,79...E+308 : 1")
-            << nightpad << "-1,7976931348623157e308" << "1" << "-1,7976931348623157E+308";
+        QTest::newRow("nightpad -1,79...E+308 : 1") << nightpad << "-1,7976931348623157e308"
+                                                    << "1"
+                                                    << "-1,7976931348623157E+308";
     }
     void longResultShowsItsStart()
     {
@@ -809,10 +855,11 @@ private Q_SLOTS:
         window.setFocus(); // no caret in the boxes
 
         const double platformContrast = ContrastRatio(platformText, expected.back);
-        const QColor wanted = platformContrast >= 2.0 ? platformText
-                              : ContrastRatio(Qt::black, expected.back) >= ContrastRatio(Qt::white, expected.back)
-                                  ? QColor(Qt::black)
-                                  : QColor(Qt::white);
+        const QColor wanted =
+            platformContrast >= 2.0 ? platformText
+            : ContrastRatio(Qt::black, expected.back) >= ContrastRatio(Qt::white, expected.back)
+                ? QColor(Qt::black)
+                : QColor(Qt::white);
         for (const ExpectedControl& control : expected.controls) {
             if (QByteArray(control.kind) == "QLabel") continue;
             const QImage shot = Child<QWidget>(window, control.name)->grab().toImage();
@@ -820,7 +867,8 @@ private Q_SLOTS:
             // Inside the frame and bevel, where the text is.
             for (int y = shot.height() / 5; y < shot.height() * 4 / 5; ++y)
                 for (int x = shot.width() / 10; x < shot.width() * 9 / 10; ++x)
-                    if (ContrastRatio(shot.pixel(x, y), expected.back) > ContrastRatio(strongest, expected.back))
+                    if (ContrastRatio(shot.pixel(x, y), expected.back) >
+                        ContrastRatio(strongest, expected.back))
                         strongest = shot.pixel(x, y);
             // Antialiased strokes may be lighter than the ink, but are
             // nearer to it than to the face.
@@ -833,7 +881,17 @@ private Q_SLOTS:
     }
 
     // A user tabbing must see which button has the focus.
-    void focusedButtonShowsAFrame_data() { AddSkinRows(); }
+    void focusedButtonShowsAFrame_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<QColor>("highlight"); // invalid: the platform's
+        for (std::size_t i = 0; i < kSkins.size(); ++i)
+            for (const auto& [name, colour] : {std::pair("platform highlight", QColor()),
+                                               std::pair("red accent", QColor(0xc0, 0x1c, 0x28)),
+                                               std::pair("yellow accent", QColor(0xf6, 0xd3, 0x2d))})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(Q(kSkins[i].program), Q(name))))
+                    << static_cast<int>(i) << colour;
+    }
     void focusedButtonShowsAFrame()
     {
         const ExpectedSkin& expected = CurrentSkin();
@@ -844,11 +902,23 @@ private Q_SLOTS:
             const QPointF onFrame = button.topLeft() + QPointF(4, button.height() / 2);
             return QColor(shot.pixel((onFrame * shot.devicePixelRatio()).toPoint()));
         };
+        QFETCH(QColor, highlight);
+        const QPalette original = QApplication::palette();
+        const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+        if (highlight.isValid()) {
+            QPalette accent = original;
+            accent.setColor(QPalette::Highlight, highlight);
+            QApplication::setPalette(accent);
+        }
         for (const ExpectedControl& control : expected.controls) {
             if (QByteArray(control.kind) != "QPushButton") continue;
             QCOMPARE(frameColour(control.geometry), expected.back);
             Child<QWidget>(window, control.name)->setFocus();
-            QVERIFY2(frameColour(control.geometry) != expected.back, control.name);
+            // WCAG 2.4.11: a focus mark of 3:1 at least against the face.
+            QVERIFY2(ContrastRatio(frameColour(control.geometry), expected.back) >= 3.0,
+                     qPrintable(QStringLiteral("%1: %2 on %3")
+                                    .arg(Q(control.name), frameColour(control.geometry).name(),
+                                         expected.back.name())));
         }
     }
 
@@ -874,9 +944,9 @@ private Q_SLOTS:
             const int length = static_cast<int>(content.size());
             QCOMPARE(text->characterCount(), length);
             QCOMPARE(text->text(0, length), content);
-            for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
-                                        QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
-                                        QAccessible::LineBoundary, QAccessible::NoBoundary})
+            for (const auto boundary :
+                 {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                  QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary})
                 for (int offset = -2; offset <= length + 1; ++offset) {
                     int start = 0;
                     int end = 0;
@@ -966,20 +1036,27 @@ private Q_SLOTS:
             {"Ctrl+Right", false, {{Qt::Key_Right, ctrl}}},
             {"Ctrl+Left", true, {{Qt::Key_Left, ctrl}}},
             {"Ctrl+Shift+Left", true, {{Qt::Key_Left, ctrl | shift}}},
-            {"Right with a selection", false, {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, none}}},
+            {"Right with a selection",
+             false,
+             {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, none}}},
             {"Delete", false, {{Qt::Key_Delete, none}}},
             {"Ctrl+Delete", false, {{Qt::Key_Delete, ctrl}}},
             {"Ctrl+Backspace", true, {{Qt::Key_Backspace, ctrl}}},
             {"Backspace", true, {{Qt::Key_Backspace, none}}},
-            {"Ctrl+C of a selection", true, {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_C, ctrl}}},
-            {"Ctrl+X of a selection", true, {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_X, ctrl}}},
+            {"Ctrl+C of a selection",
+             true,
+             {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_C, ctrl}}},
+            {"Ctrl+X of a selection",
+             true,
+             {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_X, ctrl}}},
             {"Shift+Delete cuts", true, {{Qt::Key_Left, shift}, {Qt::Key_Delete, shift}}},
             {"Ctrl+X of nothing", true, {{Qt::Key_X, ctrl}}},
             {"typing, Ctrl+Z", true, {{Qt::Key_9, none}, {Qt::Key_Z, ctrl}}},
             {"Delete, Ctrl+Z", false, {{Qt::Key_Delete, none}, {Qt::Key_Z, ctrl}}, true},
             {"Ctrl+Backspace, Ctrl+Z", true, {{Qt::Key_Backspace, ctrl}, {Qt::Key_Z, ctrl}}},
             {"Ctrl+Delete, Ctrl+Z", false, {{Qt::Key_Delete, ctrl}, {Qt::Key_Z, ctrl}}},
-            {"Delete, Ctrl+Z, Ctrl+Shift+Z", false,
+            {"Delete, Ctrl+Z, Ctrl+Shift+Z",
+             false,
              {{Qt::Key_Delete, none}, {Qt::Key_Z, ctrl}, {Qt::Key_Z, ctrl | shift}}},
             {"Shift+End, Ctrl+C", false, {{Qt::Key_End, shift}, {Qt::Key_C, ctrl}}},
             {"Ctrl+A, Delete", false, {{Qt::Key_A, ctrl}, {Qt::Key_Delete, none}}},
@@ -1000,20 +1077,25 @@ private Q_SLOTS:
             box->setCursorPosition(row.fromEnd ? static_cast<int>(box->text().size()) : 0);
             for (const auto& [key, modifiers] : row.keys)
                 QTest::keyClick(box, key, modifiers);
-            return Outcome{asShort(box->text()), positionAsShort(box->cursorPosition()), asShort(box->selectedText()),
-                           asShort(QGuiApplication::clipboard()->text())};
+            return Outcome{asShort(box->text()), positionAsShort(box->cursorPosition()),
+                           asShort(box->selectedText()), asShort(QGuiApplication::clipboard()->text())};
         };
         for (const Case& row : cases) {
             const Outcome wanted = run(Box(window, "Text1"), shortMiddle, row);
             const Outcome got = run(Box(window, "Text2"), longMiddle, row);
-            QVERIFY2(got.text == wanted.text, qPrintable(QStringLiteral("%1: text %2, QLineEdit's %3")
-                                                             .arg(row.name, got.text, wanted.text)));
-            QVERIFY2(got.cursor == wanted.cursor,
-                     qPrintable(QStringLiteral("%1: cursor %2, QLineEdit's %3").arg(row.name).arg(got.cursor).arg(wanted.cursor)));
-            QVERIFY2(row.selectionMayDiffer || got.selected == wanted.selected, qPrintable(QStringLiteral("%1: selected %2, QLineEdit's %3")
-                                                                     .arg(row.name, got.selected, wanted.selected)));
-            QVERIFY2(got.clipboard == wanted.clipboard, qPrintable(QStringLiteral("%1: clipboard %2, QLineEdit's %3")
-                                                                       .arg(row.name, got.clipboard, wanted.clipboard)));
+            QVERIFY2(got.text == wanted.text,
+                     qPrintable(
+                         QStringLiteral("%1: text %2, QLineEdit's %3").arg(row.name, got.text, wanted.text)));
+            QVERIFY2(got.cursor == wanted.cursor, qPrintable(QStringLiteral("%1: cursor %2, QLineEdit's %3")
+                                                                 .arg(row.name)
+                                                                 .arg(got.cursor)
+                                                                 .arg(wanted.cursor)));
+            QVERIFY2(row.selectionMayDiffer || got.selected == wanted.selected,
+                     qPrintable(QStringLiteral("%1: selected %2, QLineEdit's %3")
+                                    .arg(row.name, got.selected, wanted.selected)));
+            QVERIFY2(got.clipboard == wanted.clipboard,
+                     qPrintable(QStringLiteral("%1: clipboard %2, QLineEdit's %3")
+                                    .arg(row.name, got.clipboard, wanted.clipboard)));
         }
     }
 
@@ -1029,11 +1111,14 @@ private Q_SLOTS:
         QLineEdit* box = Box(window, "Text1");
         // The cursor shown, and steadily, in every grab.
         const int flashTime = QApplication::cursorFlashTime();
-        const auto restoreFlashTime = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+        const auto restoreFlashTime =
+            qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
         QApplication::setCursorFlashTime(0);
         box->setFocus();
-        const QString shortText = QStringLiteral("-0,") + QString(200, QLatin1Char('7')) + QStringLiteral("12");
-        const QString longText = QStringLiteral("-0,") + QString(9000, QLatin1Char('7')) + QStringLiteral("12");
+        const QString shortText =
+            QStringLiteral("-0,") + QString(200, QLatin1Char('7')) + QStringLiteral("12");
+        const QString longText =
+            QStringLiteral("-0,") + QString(9000, QLatin1Char('7')) + QStringLiteral("12");
 
         QRect cursorRectangle;
         const auto show = [box, &cursorRectangle](const QString& text, bool atEnd) {
@@ -1052,7 +1137,10 @@ private Q_SLOTS:
         QVERIFY2(std::abs(longCursor.x() - cursorRectangle.x()) <= 1 &&
                      longCursor.size() == cursorRectangle.size() && longCursor.y() == cursorRectangle.y(),
                  qPrintable(QStringLiteral("cursor at %1,%2, QLineEdit's at %3,%4")
-                                .arg(longCursor.x()).arg(longCursor.y()).arg(cursorRectangle.x()).arg(cursorRectangle.y())));
+                                .arg(longCursor.x())
+                                .arg(longCursor.y())
+                                .arg(cursorRectangle.x())
+                                .arg(cursorRectangle.y())));
         QCOMPARE(longEnd.size(), shortEnd.size());
         // At the end each draws its line from a different first character,
         // so the line may stand a pixel apart (each rounds the cursor's
@@ -1092,7 +1180,8 @@ private Q_SLOTS:
                 positions << box->cursorPosition();
                 box->repaint();
             }
-            QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(box->width() / 4, box->height() / 2));
+            QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier,
+                              QPoint(box->width() / 4, box->height() / 2));
             positions << box->selectionStart() << static_cast<int>(box->selectedText().size());
             QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(2, box->height() / 2));
             positions << box->selectionStart() << (box->selectedText() == text ? -1 : 0);
@@ -1109,7 +1198,8 @@ private Q_SLOTS:
                     auto* shown = qobject_cast<QMenu*>(widget);
                     if (shown == nullptr || !shown->isVisible()) continue;
                     for (QAction* action : shown->actions())
-                        entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+                        entries << action->text() +
+                                       (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
                     shown->close();
                 }
             });

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace calc {
@@ -77,6 +79,8 @@ Form1::Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* paren
     std::vector<std::pair<int, QWidget*>> tabOrder;
     std::optional<InstalledFamilies> installedFamilies;
     QHash<const FontSpec*, QFont> fonts; // controls share the skin's few fonts
+    // Buttons of one font (the platform's default being one) keep one size.
+    std::map<const FontSpec*, std::shared_ptr<ButtonFontGroup>> buttonFonts;
     for (const ControlLayout& control : skin.controls) {
         std::optional<QFont> font;
         if (control.font != nullptr) {
@@ -97,6 +101,9 @@ Form1::Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* paren
             widget = box;
         } else {
             auto* button = new SkinButton(back, font, this);
+            std::shared_ptr<ButtonFontGroup>& group = buttonFonts[control.font];
+            if (!group) group = std::make_shared<ButtonFontGroup>();
+            button->JoinFontGroup(group);
             button->setText(ToQString(control.caption));
             button->setAutoDefault(false);
             button->setDefault(false);

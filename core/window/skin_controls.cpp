@@ -23,13 +23,23 @@ double ContrastRatio(const QColor& a, const QColor& b)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+QColor InkOn(const QColor& back)
+{
+    return ContrastRatio(Qt::black, back) >= ContrastRatio(Qt::white, back) ? QColor(Qt::black)
+                                                                            : QColor(Qt::white);
+}
+
+QColor FocusFrameColour(const QColor& highlight, const QColor& face)
+{
+    return ContrastRatio(highlight, face) >= kFocusFrameContrast ? highlight : InkOn(face);
+}
+
 QPalette SkinPalette(const QPalette& platform, QPalette::ColorRole textRole, const QColor& back)
 {
     QPalette own;                         // sets only the roles named below; the rest follow the platform
     own.setColor(QPalette::Base, back);   // text boxes
     own.setColor(QPalette::Button, back); // buttons
-    const QColor ink = ContrastRatio(Qt::black, back) >= ContrastRatio(Qt::white, back) ? QColor(Qt::black)
-                                                                                        : QColor(Qt::white);
+    const QColor ink = InkOn(back);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         if (ContrastRatio(platform.color(group, textRole), back) >= kLegibleContrast) continue;
         for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::Highlight})
@@ -43,6 +53,38 @@ bool SkinTextBox::Fits(const QFontMetricsF& metrics) const
 {
     constexpr int kVerticalMargin = 1;
     return metrics.height() <= Contents().height() - 2 * kVerticalMargin;
+}
+
+void ButtonFontGroup::Add(SkinButton* button) { buttons_.emplace_back(button); }
+
+void ButtonFontGroup::Fit()
+{
+    std::erase_if(buttons_, [](const QPointer<SkinButton>& button) { return button.isNull(); });
+    if (buttons_.empty()) return;
+    SkinButton::FittedFont smallest = buttons_.front()->OwnFittedFont();
+    bool platformDefault = true;
+    for (const QPointer<SkinButton>& button : buttons_) {
+        const SkinButton::FittedFont fitted = button->OwnFittedFont();
+        if (fitted.font.pointSizeF() < smallest.font.pointSizeF()) smallest = fitted;
+        platformDefault = platformDefault && fitted.platformDefault;
+    }
+    smallest.platformDefault = platformDefault;
+    for (const QPointer<SkinButton>& button : buttons_)
+        button->UseFont(smallest);
+}
+
+void SkinButton::JoinFontGroup(const std::shared_ptr<ButtonFontGroup>& group)
+{
+    fontGroup_ = group;
+    group->Add(this);
+}
+
+void SkinButton::ApplyFont()
+{
+    if (fontGroup_)
+        fontGroup_->Fit();
+    else
+        SkinControl::ApplyFont();
 }
 
 void SkinButton::paintEvent(QPaintEvent*)
@@ -69,10 +111,10 @@ void SkinButton::paintEvent(QPaintEvent*)
 
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(sunken ? rect().translated(1, 1) : rect(), Qt::AlignCenter, text());
-    // In the highlight colour: a frame in the text colour is hard to
-    // see on a dark face.
+    // In the highlight colour (a frame in the text colour is hard to see on
+    // a dark face), where it stands out from the face.
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setPen(QPen(FocusFrameColour(palette().color(QPalette::Highlight), face), 2));
         painter.drawRect(QRectF(rect()).adjusted(kFrameInset, kFrameInset, -kFrameInset, -kFrameInset));
     }
 }

@@ -14,11 +14,14 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace calc {
 
@@ -31,6 +34,17 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // Below this contrast against the skin's back colour the platform's text
 // colour is replaced.
 inline constexpr double kLegibleContrast = 2.0;
+
+// Black or white, whichever contrasts more with `back`.
+QColor InkOn(const QColor& back);
+
+// A focus frame has at least this contrast with the face it is drawn on
+// (WCAG 2.4.11's for a focus indicator).
+inline constexpr double kFocusFrameContrast = 3.0;
+
+// The focus frame's colour on `face`: the platform's highlight colour, or
+// black or white where the highlight has less than kFocusFrameContrast.
+QColor FocusFrameColour(const QColor& highlight, const QColor& face);
 
 // The palette roles a control of the skin sets: its back colour, and, only
 // where the platform's text colour (`textRole` of `platform`) would be
@@ -108,20 +122,32 @@ private:
     }
     void ApplyPalette() { this->setPalette(SkinPalette(PlatformPalette(), TextRole(), back_)); }
 
-    void ApplyFont()
-    {
-        const QFont wanted = skinFont_ ? *skinFont_ : QApplication::font(this);
-        if (Fits(QFontMetricsF(wanted))) {
-            // The platform's default is left unset, so that it is followed.
-            this->setFont(skinFont_ ? wanted : QFont());
-            return;
-        }
-        this->setFont(LargestFitting(wanted, [this](const QFontMetricsF& metrics) { return Fits(metrics); }));
-    }
-
     QColor back_;
     std::optional<QFont> skinFont_;
     bool applying_ = false;
+
+protected:
+    // The font the control's own text fits in, and whether that is the
+    // platform's default as it is.
+    struct FittedFont {
+        QFont font;
+        bool platformDefault = false;
+    };
+    [[nodiscard]] FittedFont OwnFittedFont() const
+    {
+        const QFont wanted = skinFont_ ? *skinFont_ : QApplication::font(this);
+        if (Fits(QFontMetricsF(wanted))) return {wanted, !skinFont_};
+        return {LargestFitting(wanted, [this](const QFontMetricsF& metrics) { return Fits(metrics); }), false};
+    }
+    // Sets the font; the platform's default is left unset, so that it is
+    // followed.
+    void UseFont(const FittedFont& fitted)
+    {
+        const bool applying = std::exchange(applying_, true);
+        this->setFont(fitted.platformDefault ? QFont() : fitted.font);
+        applying_ = applying;
+    }
+    virtual void ApplyFont() { UseFont(OwnFittedFont()); }
 };
 
 // A text box: a long-text line edit in the skin's colours and font.
@@ -136,11 +162,28 @@ protected:
     bool Fits(const QFontMetricsF& metrics) const override;
 };
 
+class SkinButton;
+
+// Buttons that share a font keep one size: the largest at which every
+// one's caption fits. A button fits its group again whenever it would fit
+// itself.
+class ButtonFontGroup {
+public:
+    void Add(SkinButton* button);
+    void Fit();
+
+private:
+    std::vector<QPointer<SkinButton>> buttons_;
+};
+
 // A push button whose whole face is its back colour, with a bevel on its
 // outermost pixels and a focus frame inside it.
 class SkinButton final : public SkinControl<QPushButton> {
 public:
     using SkinControl::SkinControl;
+
+    // From now on fitted with the other buttons of `group`.
+    void JoinFontGroup(const std::shared_ptr<ButtonFontGroup>& group);
 
 protected:
     QPalette::ColorRole TextRole() const override { return QPalette::ButtonText; }
@@ -154,14 +197,19 @@ protected:
             metrics.tightBoundingRect(text()).translated(layout.left(), layout.top() + metrics.ascent());
         return inside.contains(ink);
     }
+    void ApplyFont() override;
 
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    friend class ButtonFontGroup;
+
     // The focus frame's centre line, and the first pixel inside it (the
     // frame's pen is two pixels wide).
     static constexpr qreal kFrameInset = 4;
     static constexpr qreal kInside = kFrameInset + 1;
+
+    std::shared_ptr<ButtonFontGroup> fontGroup_;
 };
 
 } // namespace calc
