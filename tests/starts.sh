@@ -34,6 +34,22 @@ for folder in platforms imageformats; do
         { cat "$work/log" >&2; echo "FAIL: Qt's messages on the $folder plugins were not said" >&2; exit 1; }
 done
 echo "ok - Qt's messages during and after the start are said"
+
+# With no locale in the environment the window's ICCCM name is its caption,
+# as its EWMH name is.
+env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+    ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$binary" 2>"$work/log" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
+    { cat "$work/log" >&2; echo "FAIL: no window under env -i" >&2; exit 1; }
+name_of() { xprop -id "$window" "$1" | sed -n 's/^[^=]* = //p'; }
+icccm=$(name_of WM_NAME)
+ewmh=$(name_of _NET_WM_NAME)
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+[ -n "$ewmh" ] && [ "$icccm" == "$ewmh" ] ||
+    { echo "FAIL: under env -i WM_NAME is $icccm, _NET_WM_NAME $ewmh" >&2; exit 1; }
+echo "ok - under env -i WM_NAME is the caption, $icccm"
 for i in $(seq "$count"); do
     "$binary" 2>"$work/log" &
     pid=$!

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
@@ -529,6 +530,32 @@ private Q_SLOTS:
         QCOMPARE(Boxes(window), Texts("1", "0", "previous"));
         for (const ExpectedControl& control : expected.controls)
             QVERIFY2(Child<QWidget>(window, control.name)->isEnabled(), control.name);
+    }
+
+    // The picture follows the screen the window is on: the one of twice
+    // the size on a screen of scale 2, the plain one back on scale 1. Run
+    // with two screens (window_test_two_screens); skipped with one.
+    void pictureFollowsItsScreen_data() { AddSkinRows(); }
+    void pictureFollowsItsScreen()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() < 2 || screens.at(0)->devicePixelRatio() != 1.0 || screens.at(1)->devicePixelRatio() != 2.0)
+            QSKIP("needs a screen of scale 1 and one of scale 2");
+        calc::Form1 window(expected.skin());
+        window.move(screens.at(0)->geometry().topLeft() + QPoint(50, 50));
+        ShowAndActivate(window);
+        auto* image = Child<QLabel>(window, "Image1");
+        const auto shown = [image] { return image->pixmap().devicePixelRatio(); };
+        QCOMPARE(shown(), 1.0);
+        for (const int on : {1, 0, 1}) {
+            window.windowHandle()->setScreen(screens.at(on));
+            window.move(screens.at(on)->geometry().topLeft() + QPoint(50, 50));
+            const qreal ratio = on == 1 ? 2.0 : 1.0;
+            QTRY_COMPARE(shown(), ratio);
+            QCOMPARE(image->pixmap().size(), expected.picture * ratio);
+            QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(expected.picture));
+        }
     }
 
     void pictureIgnoresClicks_data() { AddSkinRows(); }

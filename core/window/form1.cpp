@@ -71,6 +71,7 @@ Form1::Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* paren
     // above 1 the picture of twice the size is drawn in the same place. It
     // is put in once the controls are made, while which it is decoded.
     auto* image = new QLabel(this);
+    picture_ = image;
     image->setObjectName(ToQString(skin.picture.name));
     image->setAccessibleName(ToQString(skin.picture.accessibleName));
     image->setGeometry(0, 0, skin.picture.widthPixels, skin.picture.heightPixels);
@@ -126,7 +127,31 @@ Form1::Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* paren
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     if (!tabOrder.empty()) tabOrder.front().second->setFocus();
 
-    image->setPixmap(QPixmap::fromImage(picture.get()));
+    const QImage decoded = picture.get();
+    pictureRatio_ = decoded.devicePixelRatio();
+    image->setPixmap(QPixmap::fromImage(decoded));
+}
+
+// The picture of the window's screen: the one of twice the size on a screen
+// of scale above 1. Asked when the window moves to another screen, and when
+// it is shown or drawn (a screen's scale can change under the window).
+void Form1::FitPictureToScreen()
+{
+    const qreal wanted = devicePixelRatioF() > 1.0 ? 2.0 : 1.0;
+    if (wanted == pictureRatio_) return;
+    pictureRatio_ = wanted;
+    picture_->setPixmap(QPixmap::fromImage(SkinPicture(skin_.picture, wanted)));
+}
+
+bool Form1::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+    case QEvent::Show:
+    case QEvent::Paint: FitPictureToScreen(); break;
+    default: break;
+    }
+    return QWidget::event(event);
 }
 
 std::string Form1::Read(Box box) const

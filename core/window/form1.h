@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QLabel;
+
 #include <array>
 #include <future>
 #include <string>
@@ -32,18 +34,22 @@ public:
     void Replace(Box box, std::string_view text) override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void RunCommand(Role role);
     void ShowError(const ArithmeticError& error);
     void SetControlsEnabled(bool enabled);
+    void FitPictureToScreen();
 
     const SkinLayout& skin_;
     std::string decimalSeparator_;
     std::array<LongLineEdit*, 3> boxes_{};
     std::vector<QWidget*> controls_;
     ScreenReaderAnnouncer* announcer_ = nullptr;
+    QLabel* picture_ = nullptr;
+    qreal pictureRatio_ = 1.0; // that of the picture shown
     bool showingError_ = false;
 };
 

@@ -148,6 +148,14 @@ int RunCalculator(int argc, char** argv, const SkinLayout& skin)
         return 1;
     }
 
+    // Without a locale named in the environment the C library's character
+    // type is "C", in which Xlib writes the window's ICCCM name (WM_NAME,
+    // which xdotool, xprop and older panels read) as the caption's UTF-8
+    // bytes taken for Latin-1; Qt's own texts assume UTF-8 anyway. Only the
+    // character type is set: numbers keep the C locale's (tests/starts.sh).
+    if (Environment("LC_ALL").empty() && Environment("LC_CTYPE").empty() && Environment("LANG").empty())
+        setenv("LC_CTYPE", "C.UTF-8", 1);
+
     // Fontconfig's initialisation (reading the system's and the user's
     // configuration, which Qt's font database would otherwise wait for on
     // this thread when the first widget is made) runs beside Qt's start and
