@@ -186,6 +186,25 @@ for row in '\u200b5|5|a zero width space before 5' '1\n2|1|1, a line break, 2' '
     click add
     check "$what pasted into Text1, plus 0" "$sum" "$(read_box Text3)"
 done
+# The same keys on a short text and on one of 6000 characters (which the
+# box draws itself) give the same clipboard, PRIMARY and start of the text:
+# word moves, a word selected with the keyboard, copied, then cut by Ctrl+K
+# from the next word on.
+same_keys_on() { # TAIL: the text's start is the same each time
+    printf '%s' "-12,5 34.5 7.25$1" | xclip -i -selection clipboard
+    click Text1
+    keys ctrl+a ctrl+v Home ctrl+Right ctrl+Right ctrl+shift+Right ctrl+c
+    local copied primary
+    copied=$(xclip -o -selection clipboard 2>/dev/null)
+    primary=$(xclip -o -selection primary 2>/dev/null)
+    keys Right ctrl+Right ctrl+k
+    printf '%s|%s|%s|%s' "$copied" "$primary" "$(xclip -o -selection clipboard 2>/dev/null | head -c 4)" \
+        "$(read_box Text1)"
+}
+short_result=$(same_keys_on "")
+long_result=$(same_keys_on "$(printf '7%.0s' $(seq 6000))")
+check "clipboard, PRIMARY, Ctrl+K's cut and text after the same keys on 6000 characters" "$short_result" \
+    "$long_result"
 set_box Text1 "6"
 set_box Text2 "3"
 

@@ -3,6 +3,7 @@
 #include "long_line_edit.h"
 
 #include <QApplication>
+#include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -126,7 +127,25 @@ void LongLineEdit::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Paste) && !IsLong() &&
         text().size() + QGuiApplication::clipboard()->text().size() >= kLongText)
         SetLong(true);
-    if (!IsLong() || !LongTextKey(event)) QLineEdit::keyPressEvent(event);
+    if (!IsLong()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (!LongTextKey(event)) QLineEdit::keyPressEvent(event);
+    // QLineEdit puts the selection on X11's PRIMARY after every key it
+    // knows; with nothing drawn its copy does nothing.
+    if (event->isAccepted() && hasSelectedText()) CopySelection(QClipboard::Selection);
+}
+
+void LongLineEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!IsLong() || isReadOnly() || !event->mimeData()->hasText()) {
+        QLineEdit::dragMoveEvent(event);
+        return;
+    }
+    // QLineEdit's would put the cursor where nothing is drawn: at 0.
+    setCursorPosition(PositionAt(event->position().toPoint()));
+    event->acceptProposedAction();
 }
 
 void LongLineEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -169,28 +188,30 @@ void LongLineEdit::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
+// The mouse as QLineEdit has it: a press moves the cursor (Shift: the
+// selection's end), or within the double-click time of a double-click
+// selects all; a drag extends the selection; a release of the left button
+// puts the selection on X11's PRIMARY, of the middle one pastes PRIMARY
+// where the press put the cursor.
 void LongLineEdit::mousePressEvent(QMouseEvent* event)
 {
+    // The triple click is kept here for either length: the double click
+    // may have come while the text was on the other side of kLongText.
+    const QPoint point = event->position().toPoint();
+    if (event->button() != Qt::RightButton && tripleClick_.isActive() &&
+        (point - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
+        selectAll();
+        return;
+    }
     if (!IsLong() || event->button() == Qt::RightButton) {
         QLineEdit::mousePressEvent(event);
         return;
     }
-    const int position = PositionAt(event->position().toPoint());
-    if (event->button() == Qt::MiddleButton) {
-        // X11's paste of the selection at the pointer.
-        const QString selection = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        if (!isReadOnly() && !selection.isEmpty()) {
-            setCursorPosition(position);
-            insert(selection);
-        }
-        return;
-    }
-    if (event->button() != Qt::LeftButton) return;
+    const int position = PositionAt(point);
     if (event->modifiers() & Qt::ShiftModifier) {
-        dragAnchor_ = Anchor();
-        setSelection(dragAnchor_, position - dragAnchor_);
+        const int anchor = Anchor();
+        setSelection(anchor, position - anchor);
     } else {
-        dragAnchor_ = position;
         setCursorPosition(position);
     }
 }
@@ -201,8 +222,10 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent* event)
         QLineEdit::mouseMoveEvent(event);
         return;
     }
-    if (event->buttons() & Qt::LeftButton)
-        setSelection(dragAnchor_, PositionAt(event->position().toPoint()) - dragAnchor_);
+    if (event->buttons() & Qt::LeftButton) {
+        const int anchor = Anchor();
+        setSelection(anchor, PositionAt(event->position().toPoint()) - anchor);
+    }
 }
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent* event)
@@ -211,21 +234,36 @@ void LongLineEdit::mouseReleaseEvent(QMouseEvent* event)
         QLineEdit::mouseReleaseEvent(event);
         return;
     }
-    if (event->button() == Qt::LeftButton) CopySelection(QClipboard::Selection);
+    if (!QGuiApplication::clipboard()->supportsSelection()) return;
+    if (event->button() == Qt::LeftButton) {
+        CopySelection(QClipboard::Selection);
+    } else if (event->button() == Qt::MiddleButton && !isReadOnly()) {
+        deselect();
+        const QString selection = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        if (!selection.isEmpty()) insert(selection);
+    }
 }
 
 void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!IsLong() || event->button() != Qt::LeftButton) {
-        QLineEdit::mouseDoubleClickEvent(event);
-        return;
+    if (event->button() == Qt::LeftButton) {
+        tripleClick_.start(QApplication::doubleClickInterval(), this);
+        tripleClickAt_ = event->position().toPoint();
     }
+    // QLineEdit's own, also for a long text: it starts QLineEdit's record
+    // of the triple click, which it uses once the text is short again.
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (!IsLong() || event->button() != Qt::LeftButton) return;
+    // As QLineEdit selects a word: from the word step back from after the
+    // character clicked to the next step on, without the blanks after.
     const int position = PositionAt(event->position().toPoint());
-    const int start = WordBoundary(position + 1, false);
-    const int end = WordBoundary(start, true);
-    dragAnchor_ = start;
+    const QString whole = text();
+    const int next = std::min(position + 1, static_cast<int>(whole.size()));
+    const int start = WordBoundary(next, false);
+    int end = WordBoundary(start, true);
+    while (end > position && end > 0 && whole.at(end - 1).isSpace())
+        --end;
     setSelection(start, end - start);
-    CopySelection(QClipboard::Selection);
 }
 
 void LongLineEdit::dropEvent(QDropEvent* event)
@@ -273,6 +311,10 @@ void LongLineEdit::focusOutEvent(QFocusEvent* event)
 
 void LongLineEdit::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == tripleClick_.timerId()) {
+        tripleClick_.stop();
+        return;
+    }
     if (event->timerId() != blinking_.timerId()) {
         QLineEdit::timerEvent(event);
         return;
@@ -360,21 +402,38 @@ bool LongLineEdit::LongTextKey(QKeyEvent* event)
         }
         case Does::Remove:
             if (isReadOnly()) break;
-            // Through a selection, which an undo brings back with the
-            // cursor where QLineEdit's undo puts it: a word's selection
-            // ends at the word's far end, as QLineEdit selects it; a
-            // character's at the cursor (QLineEdit removes that one
-            // without selecting it, and its undo brings back no
-            // selection).
-            if (!hasSelectedText()) {
-                if (found->word)
-                    setSelection(cursor, position - cursor);
-                else
-                    setSelection(position, cursor - position);
+            if (found->word) {
+                // As QLineEdit: the selection grows from its anchor to the
+                // word's edge, and what it then holds goes.
+                const int anchor = Anchor();
+                setSelection(anchor, position - anchor);
+                if (hasSelectedText()) {
+                    del();
+                } else if (found->forward) {
+                    // QLineEdit then deletes as Delete does: the character at the cursor.
+                    const int at = cursorPosition();
+                    const int next = CharacterBoundary(at, true);
+                    if (next > at) {
+                        setSelection(next, at - next);
+                        del();
+                    }
+                }
+                break;
             }
+            // A character through a selection, which an undo brings back
+            // with the cursor where QLineEdit's undo puts it, at the
+            // cursor (QLineEdit removes that one without selecting it, and
+            // its undo brings back no selection).
+            if (!hasSelectedText()) setSelection(position, cursor - position);
             del();
             break;
         }
+    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        // QLineEdit copies what it cuts; with nothing drawn its copy does
+        // nothing, and the text would be lost.
+        if (isReadOnly()) return true;
+        setSelection(cursor, static_cast<int>(text().size()) - cursor);
+        CutSelection();
     } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
         if (isReadOnly()) return true;
         selectAll();
@@ -443,15 +502,22 @@ int LongLineEdit::CharacterBoundary(int from, bool forward) const
 // QLineEdit's Ctrl+arrows move; the text's ends count as starts.
 int LongLineEdit::WordBoundary(int from, bool forward) const
 {
+    // QLineEdit's word steps are QTextLayout's (blanks, and separators such
+    // as ", . -" runs of their own), which need only the characters around
+    // the cursor: a layout of a stretch of the text, longer until the step
+    // ends inside it.
     const QString whole = text();
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, whole);
-    words.setPosition(from);
-    for (qsizetype at = forward ? words.toNextBoundary() : words.toPreviousBoundary(); at >= 0;
-         at = forward ? words.toNextBoundary() : words.toPreviousBoundary()) {
-        if (at == 0 || at == whole.size() || (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
-            return static_cast<int>(at);
+    const int length = static_cast<int>(whole.size());
+    constexpr int kBehind = 64; // context on the other side of the step
+    for (int reach = 256;; reach *= 4) {
+        const int start = std::max(from - (forward ? kBehind : reach), 0);
+        const int end = std::min(from + (forward ? reach : kBehind), length);
+        QTextLayout stretch(whole.mid(start, end - start), font());
+        const int local = forward ? stretch.nextCursorPosition(from - start, QTextLayout::SkipWords)
+                                  : stretch.previousCursorPosition(from - start, QTextLayout::SkipWords);
+        const bool atEdge = forward ? local == end - start && end < length : local == 0 && start > 0;
+        if (!atEdge) return start + local;
     }
-    return forward ? static_cast<int>(whole.size()) : 0;
 }
 
 // The end of the selection that stays where it is when it grows.

@@ -66,6 +66,7 @@ protected:
 
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -108,8 +109,8 @@ private:
     // The next or previous place the cursor may stand (not inside a
     // surrogate pair or a character with its combining marks).
     [[nodiscard]] int CharacterBoundary(int from, bool forward) const;
-    // The start of the next or of this (else the previous) word, as
-    // QLineEdit's Ctrl+arrows move; the text's ends count as starts.
+    // Where QLineEdit's Ctrl+arrows move from `from`: on past a word or a
+    // run of separators and the blanks after it, or back to its start.
     [[nodiscard]] int WordBoundary(int from, bool forward) const;
 
     // The end of the selection that stays where it is when it grows.
@@ -147,11 +148,12 @@ private:
     Qt::InputMethodHints hints_;
     int firstShown_ = 0; // the first character laid out
     qreal shift_ = 0;    // how much of it and those after lies left of the line
-    int dragAnchor_ = 0;
     bool cursorShown_ = true;
     bool laidOutCommand_ = false;
     bool redoAvailable_ = false; // known only after an undo or redo
     QBasicTimer blinking_;
+    QBasicTimer tripleClick_; // runs for the double-click time after a double-click
+    QPoint tripleClickAt_;
 };
 
 } // namespace calc

@@ -137,7 +137,8 @@ protected:
     {
         const QFont wanted = skinFont_ ? *skinFont_ : QApplication::font(this);
         if (Fits(QFontMetricsF(wanted))) return {wanted, !skinFont_};
-        return {LargestFitting(wanted, [this](const QFontMetricsF& metrics) { return Fits(metrics); }), false};
+        return {LargestFitting(wanted, [this](const QFontMetricsF& metrics) { return Fits(metrics); }),
+                false};
     }
     // Sets the font; the platform's default is left unset, so that it is
     // followed.

@@ -1,0 +1,393 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The long-text line edit against QLineEdit: the same seeded random keys on
+// both, each holding the same text (around the length where the edit
+// starts drawing the text itself, crossing it both ways), and after every
+// key the text, cursor, selection, clipboard and X11 PRIMARY compared. A
+// failing seed is shrunk to the fewest keys that still differ and printed.
+// Runs under X11 (tests/with_xvfb.sh), which has a PRIMARY selection.
+#include "long_line_edit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QtTest>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text; // typed text, for character keys
+    const char* name;
+};
+
+// The keys the edit must do as QLineEdit does (X11 key scheme).
+const std::vector<Key> kKeys = {
+    {Qt::Key_Left, Qt::NoModifier, {}, "Left"},
+    {Qt::Key_Right, Qt::NoModifier, {}, "Right"},
+    {Qt::Key_Home, Qt::NoModifier, {}, "Home"},
+    {Qt::Key_End, Qt::NoModifier, {}, "End"},
+    {Qt::Key_Left, Qt::ShiftModifier, {}, "Shift+Left"},
+    {Qt::Key_Right, Qt::ShiftModifier, {}, "Shift+Right"},
+    {Qt::Key_Home, Qt::ShiftModifier, {}, "Shift+Home"},
+    {Qt::Key_End, Qt::ShiftModifier, {}, "Shift+End"},
+    {Qt::Key_Left, Qt::ControlModifier, {}, "Ctrl+Left"},
+    {Qt::Key_Right, Qt::ControlModifier, {}, "Ctrl+Right"},
+    {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, {}, "Ctrl+Shift+Left"},
+    {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, {}, "Ctrl+Shift+Right"},
+    {Qt::Key_Backspace, Qt::NoModifier, {}, "Backspace"},
+    {Qt::Key_Delete, Qt::NoModifier, {}, "Delete"},
+    {Qt::Key_Backspace, Qt::ControlModifier, {}, "Ctrl+Backspace"},
+    {Qt::Key_Delete, Qt::ControlModifier, {}, "Ctrl+Delete"},
+    {Qt::Key_K, Qt::ControlModifier, {}, "Ctrl+K"},
+    {Qt::Key_A, Qt::ControlModifier, {}, "Ctrl+A"},
+    {Qt::Key_C, Qt::ControlModifier, {}, "Ctrl+C"},
+    {Qt::Key_X, Qt::ControlModifier, {}, "Ctrl+X"},
+    {Qt::Key_V, Qt::ControlModifier, {}, "Ctrl+V"},
+    {Qt::Key_Insert, Qt::ShiftModifier, {}, "Shift+Insert"},
+    // Not among the random keys (see knownDifferences).
+    {Qt::Key_Z, Qt::ControlModifier, {}, "Ctrl+Z"},
+    {Qt::Key_Y, Qt::ControlModifier, {}, "Ctrl+Y"},
+};
+// The keys the random sequences press: all but undo and redo.
+constexpr std::size_t kRandomKeys = 22;
+
+// A key of kKeys by its name.
+int KeyNamed(const char* name)
+{
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        if (qstrcmp(kKeys[i].name, name) == 0) return static_cast<int>(i);
+    qFatal("no key %s", name);
+}
+
+// What is typed: digits, marks, blanks, a no-break space, a surrogate pair.
+const QStringList kTyped = {QStringLiteral("1"),         QStringLiteral("7"), QStringLiteral("0"),
+                            QStringLiteral(","),         QStringLiteral("."), QStringLiteral("-"),
+                            QStringLiteral(" "),         QStringLiteral("e"), QStringLiteral("\u00a0"),
+                            QStringLiteral("\U0001F600")};
+
+struct Step {
+    enum class Kind { Key, Type, Click, ShiftClick, DoubleClick, MiddleClick, Drop, DragOut };
+    Kind kind = Kind::Key;
+    int key = 0;       // into kKeys
+    QString typed;     // for typing
+    int x = 0;         // for the mouse, from the edit's left
+    QString clipboard; // what the clipboard holds before the step
+};
+
+struct State {
+    QString text;
+    int cursor = 0;
+    int selectionStart = -1;
+    QString selected;
+    QString clipboard;
+    QString primary;
+    bool operator==(const State&) const = default;
+};
+
+QString Describe(const State& state)
+{
+    return QStringLiteral("length %1, cursor %2 in '%7', selection %3 '%4', clipboard '%5', primary '%6'")
+        .arg(state.text.size())
+        .arg(state.cursor)
+        .arg(state.selectionStart)
+        .arg(state.selected.left(40), state.clipboard.left(40), state.primary.left(40),
+             state.text.mid(std::max(state.cursor - 12, 0), 24));
+}
+
+QString Describe(const Step& step)
+{
+    switch (step.kind) {
+    case Step::Kind::Key: return QString::fromLatin1(kKeys.at(static_cast<std::size_t>(step.key)).name);
+    case Step::Kind::Type: return QStringLiteral("type '%1'").arg(step.typed);
+    case Step::Kind::Click: return QStringLiteral("click at %1").arg(step.x);
+    case Step::Kind::ShiftClick: return QStringLiteral("Shift+click at %1").arg(step.x);
+    case Step::Kind::DoubleClick: return QStringLiteral("double-click at %1").arg(step.x);
+    case Step::Kind::MiddleClick: return QStringLiteral("middle-click at %1").arg(step.x);
+    case Step::Kind::Drop: return QStringLiteral("drop '%1' at %2").arg(step.typed).arg(step.x);
+    case Step::Kind::DragOut: return QStringLiteral("press at %1, drag below the box").arg(step.x);
+    }
+    return {};
+}
+
+State StateOf(const QLineEdit& edit)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return {edit.text(),
+            edit.cursorPosition(),
+            edit.selectionStart(),
+            edit.selectedText(),
+            clipboard->text(QClipboard::Clipboard),
+            clipboard->text(QClipboard::Selection)};
+}
+
+// The first text: digits in groups with marks and blanks, as pasted numbers are.
+QString StartText(std::mt19937& random, int length)
+{
+    const QString pieces[] = {QStringLiteral("1234567890"), QStringLiteral(" "), QStringLiteral(","),
+                              QStringLiteral("-12,5 34.5 "), QStringLiteral("\u00a0000")};
+    QString text;
+    while (text.size() < length)
+        text += pieces[random() % std::size(pieces)];
+    text.truncate(length);
+    if (text.at(text.size() - 1).isHighSurrogate()) text.chop(1);
+    return text;
+}
+
+void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(step.clipboard, QClipboard::Clipboard);
+    clipboard->setText(primaryBefore, QClipboard::Selection);
+    const QPoint at(step.x, edit.height() / 2);
+    switch (step.kind) {
+    case Step::Kind::Type: {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, step.typed);
+        QCoreApplication::sendEvent(&edit, &press);
+        break;
+    }
+    case Step::Kind::Key: {
+        const Key& key = kKeys.at(static_cast<std::size_t>(step.key));
+        QTest::keyClick(&edit, key.key, key.modifiers);
+        break;
+    }
+    case Step::Kind::Click: QTest::mouseClick(&edit, Qt::LeftButton, Qt::NoModifier, at); break;
+    case Step::Kind::ShiftClick: QTest::mouseClick(&edit, Qt::LeftButton, Qt::ShiftModifier, at); break;
+    case Step::Kind::DoubleClick: {
+        // As the toolkit hands on an X11 double-click: press, release, then
+        // a press followed by the double-click, and the release.
+        QTest::mouseClick(&edit, Qt::LeftButton, Qt::NoModifier, at);
+        const QPointF global = edit.mapToGlobal(QPointF(at));
+        for (const QEvent::Type type :
+             {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            QMouseEvent mouse(type, QPointF(at), global, Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(&edit, &mouse);
+        }
+        break;
+    }
+    case Step::Kind::MiddleClick: QTest::mouseClick(&edit, Qt::MiddleButton, Qt::NoModifier, at); break;
+    case Step::Kind::Drop: {
+        QMimeData data;
+        data.setText(step.typed);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &drop);
+        break;
+    }
+    case Step::Kind::DragOut: {
+        QTest::mousePress(&edit, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at.x(), edit.height() + 40),
+                         edit.mapToGlobal(QPointF(at.x(), edit.height() + 40)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &move);
+        QTest::mouseRelease(&edit, Qt::LeftButton, Qt::NoModifier, QPoint(at.x(), edit.height() + 40));
+        break;
+    }
+    }
+}
+
+// The index of the first step after which the two differ, or -1; the
+// states then in `subjectState` and `referenceState`.
+int FirstDifference(const QString& start, int cursor, const std::vector<Step>& steps, State& subjectState,
+                    State& referenceState)
+{
+    calc::LongLineEdit subject;
+    QLineEdit reference;
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->resize(300, 30);
+    }
+    subject.SetText(start);
+    reference.setText(start);
+    subject.setCursorPosition(cursor);
+    reference.setCursorPosition(cursor);
+    QString primary;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        Apply(subject, steps[i], primary);
+        subjectState = StateOf(subject);
+        Apply(reference, steps[i], primary);
+        referenceState = StateOf(reference);
+        if (!(subjectState == referenceState)) return static_cast<int>(i);
+        primary = referenceState.primary;
+    }
+    return -1;
+}
+
+} // namespace
+
+class LongLineEditTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("needs a platform with a PRIMARY selection (X11)");
+    }
+
+    void sameAsQLineEdit_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<bool>("mouse");
+        for (unsigned seed = 1; seed <= 100; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed))) << seed << false;
+        for (unsigned seed = 1; seed <= 100; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true;
+    }
+    void sameAsQLineEdit()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(bool, mouse);
+        std::mt19937 random(seed);
+        const int length = calc::LongLineEdit::kLongText - 12 + static_cast<int>(random() % 24);
+        const QString start = StartText(random, length);
+        const int cursor = static_cast<int>(random() % static_cast<unsigned>(start.size() + 1));
+        std::vector<Step> steps;
+        for (int i = 0; i < 80; ++i) {
+            Step step;
+            const unsigned kind = random() % 12;
+            if (kind < 3) {
+                step.kind = Step::Kind::Type;
+                step.typed = kTyped.at(static_cast<qsizetype>(random() % kTyped.size()));
+            } else if (kind < 9 || !mouse) {
+                step.key = static_cast<int>(random() % kRandomKeys);
+            } else {
+                constexpr Step::Kind kMouse[] = {Step::Kind::Click, Step::Kind::ShiftClick,
+                                                 Step::Kind::DoubleClick, Step::Kind::MiddleClick,
+                                                 Step::Kind::Drop};
+                step.kind = kMouse[random() % std::size(kMouse)];
+                step.x = static_cast<int>(random() % 300);
+                step.typed = QStringLiteral("42");
+            }
+            step.clipboard = random() % 4 == 0 ? StartText(random, 30 + static_cast<int>(random() % 20))
+                                               : QStringLiteral("5,25");
+            steps.push_back(step);
+        }
+        State subject;
+        State reference;
+        int failed = FirstDifference(start, cursor, steps, subject, reference);
+        if (failed < 0) return;
+
+        // Shrunk: the steps after the first difference go, then each step
+        // that the difference does without.
+        steps.resize(static_cast<std::size_t>(failed) + 1);
+        for (std::size_t i = 0; i + 1 < steps.size();) {
+            std::vector<Step> fewer = steps;
+            fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+            State s;
+            State r;
+            const int at = FirstDifference(start, cursor, fewer, s, r);
+            if (at >= 0) {
+                fewer.resize(static_cast<std::size_t>(at) + 1);
+                steps = fewer;
+            } else {
+                ++i;
+            }
+        }
+        FirstDifference(start, cursor, steps, subject, reference);
+        QStringList described;
+        for (const Step& step : steps)
+            described << Describe(step);
+        QFAIL(qPrintable(
+            QStringLiteral("seed %1: a text of %2 characters, cursor at %3, then %4:\n"
+                           "  long-text edit: %5\n  QLineEdit:      %6")
+                .arg(seed)
+                .arg(start.size())
+                .arg(cursor)
+                .arg(described.join(QStringLiteral(", ")), Describe(subject), Describe(reference))));
+    }
+
+    // The differences a first comparison found, each as a case of its own:
+    // 6000 characters (digits and numbers, as pasted), the cursor in the
+    // middle unless said. Those still open are expected to fail, and say why.
+    void knownDifferences_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QList<int>>("keys");     // then typed "9" for -1
+        QTest::addColumn<int>("mouse");           // 0 none, 1 drop at x, 2 drag out at x, 3 middle-click at x
+        QTest::addColumn<QString>("openBecause"); // empty: fixed
+        const QString digits = QString(6000, QLatin1Char('7'));
+        const QString numbers = digits.left(5000) + QStringLiteral(" -12,5 34.5");
+        QTest::newRow("a drop lands at the pointer") << digits << 3000 << QList<int>{} << 1 << QString();
+        QTest::newRow("Ctrl+K puts what it cuts on the clipboard")
+            << digits << 3000 << QList<int>{KeyNamed("Ctrl+K")} << 0 << QString();
+        QTest::newRow("a keyboard selection goes to PRIMARY")
+            << digits << 3000 << QList<int>{KeyNamed("Shift+Right"), KeyNamed("Shift+Home")} << 3
+            << QString();
+        QTest::newRow("Ctrl+Left stops where QLineEdit's does")
+            << numbers << static_cast<int>(numbers.size())
+            << QList<int>{KeyNamed("Ctrl+Left"), KeyNamed("Ctrl+Left"), KeyNamed("Ctrl+Left"),
+                          KeyNamed("Ctrl+Left")}
+            << 0 << QString();
+        QTest::newRow("Ctrl+Backspace deletes what QLineEdit's does")
+            << numbers << static_cast<int>(numbers.size())
+            << QList<int>{KeyNamed("Ctrl+Backspace"), KeyNamed("Ctrl+Backspace"), KeyNamed("Ctrl+Backspace")}
+            << 0 << QString();
+        QTest::newRow("a drag that leaves the box below selects to the pointer's column")
+            << digits << 3000 << QList<int>{} << 2
+            << QStringLiteral("the edit follows the pointer's column; QLineEdit 6.4 selects one character");
+        QTest::newRow("one undo takes back what QLineEdit's does")
+            << digits.left(5996) + QStringLiteral(" 123") << 5997
+            << QList<int>{KeyNamed("Delete"), -1, KeyNamed("Ctrl+Z")} << 0
+            << QStringLiteral("undo runs QLineEdit's own history, whose steps differ for a long text");
+        QTest::newRow("right to left: the arrows move as QLineEdit's")
+            << QStringLiteral("\u061c-") + QString(5000, QChar(0x0661)) + QStringLiteral(" \u0628") << 2500
+            << QList<int>{KeyNamed("Right"), KeyNamed("Right"), KeyNamed("Ctrl+Right")} << 0
+            << QStringLiteral("the edit moves in logical order, QLineEdit visually in right-to-left text");
+        QTest::newRow("a long cluster is one character")
+            << digits.left(3000) + QStringLiteral("e") + QString(40, QChar(0x0301)) + digits.left(3000)
+            << 3000 << QList<int>{KeyNamed("Right"), KeyNamed("Delete")} << 0
+            << QStringLiteral("the edit looks 32 code units around the cursor for a cluster's end");
+    }
+    void knownDifferences()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, mouse);
+        QFETCH(QString, openBecause);
+        std::vector<Step> steps;
+        for (const int key : keys) {
+            Step step;
+            step.clipboard = QStringLiteral("5,25");
+            if (key < 0) {
+                step.kind = Step::Kind::Type;
+                step.typed = QStringLiteral("9");
+            } else {
+                step.key = key;
+            }
+            steps.push_back(step);
+        }
+        if (mouse != 0) {
+            Step step;
+            step.kind = mouse == 1   ? Step::Kind::Drop
+                        : mouse == 2 ? Step::Kind::DragOut
+                                     : Step::Kind::MiddleClick;
+            step.x = 150;
+            step.typed = QStringLiteral("42");
+            step.clipboard = QStringLiteral("5,25");
+            steps.push_back(step);
+        }
+        State subject;
+        State reference;
+        const int failed = FirstDifference(start, cursor, steps, subject, reference);
+        if (!openBecause.isEmpty()) QEXPECT_FAIL("", qPrintable(openBecause), Continue);
+        QVERIFY2(failed < 0,
+                 qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
+                                .arg(failed + 1)
+                                .arg(Describe(subject), Describe(reference))));
+    }
+};
+
+QTEST_MAIN(LongLineEditTest)
+#include "long_line_edit_test.moc"
