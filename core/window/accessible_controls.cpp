@@ -223,7 +223,8 @@ private:
 
 // A window whose hit test finds the topmost child under the point: Qt 6.4's
 // gives the first child that holds it, and the window's first child is its
-// picture, which lies beneath every control.
+// picture, which lies beneath every control (tests/atspi_check.py, "what
+// lies at the centre of").
 class AccessibleWindow final : public QAccessibleWidget {
 public:
     explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}

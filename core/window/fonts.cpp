@@ -54,7 +54,7 @@ std::optional<QString> FontconfigFoundry(const QString& family)
 // order. fonts-urw-base35 installs Z003 as Type 1 (foundry "urw") and as
 // OpenType (no foundry: "UKWN"); fontconfig prefers the OpenType file, Qt
 // took the Type 1 one, which FreeType opens with some 7 million
-// instructions more.
+// instructions more (tests/fonts_test.cpp, bench/startup.sh).
 QFont ToQFont(const FontSpec& spec, const InstalledFamilies& installed)
 {
     QStringList chain{ToQString(spec.face)};

@@ -162,7 +162,8 @@ std::string Form1::Read(Box box) const
 void Form1::Replace(Box box, std::string_view text)
 {
     // QLineEdit leaves the cursor at the end of a text set and scrolls
-    // there: a long result would show its end and hide its sign.
+    // there: a long result would show its end and hide its sign (window_test's
+    // longResultShowsItsStart).
     LongLineEdit* const edit = boxes_.at(static_cast<std::size_t>(box));
     edit->SetText(ToQString(text));
     edit->setCursorPosition(0);
@@ -198,7 +199,8 @@ void Form1::ShowError(const ArithmeticError& error)
     // are disabled instead, which blocks mouse and keyboard and tells
     // assistive tools, and commands are refused while the box is up. No
     // event loop waits for the answer here: a press that came from an
-    // assistive tool gets its reply at once.
+    // assistive tool gets its reply at once (window_test's
+    // errorBoxBlocksEveryCommand, tests/wayland.sh's close with the box up).
     QWidget* focused = focusWidget(); // this window's, active or not
     showingError_ = true;
     SetControlsEnabled(false);

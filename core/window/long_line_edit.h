@@ -9,7 +9,7 @@
 // QLineEdit lays out its whole text again on every edit and every change
 // of the selection, measures it whole again on every paint and draws every
 // glyph of it: with a mebibyte of digits a key took a sixth of a second and
-// each blink of the cursor a third. For a long text the edit sets
+// each blink of the cursor a third (bench/textbox_bench.cpp). For a long text the edit sets
 // QLineEdit's echo mode to NoEcho, in which QLineEdit lays out nothing but
 // still keeps, edits and reports the text; the edit then does what that mode
 // turns off or does without a layout: drawing, mouse positions, cursor
@@ -17,6 +17,7 @@
 // run with the echo back on), the context menu, the cursor rectangle for
 // input methods, and character places for screen readers. Typing, pasting,
 // backspace, Home and End and Select All stay QLineEdit's.
+// tests/long_line_edit_test.cpp holds it to QLineEdit's behaviour.
 #pragma once
 
 #include <QBasicTimer>

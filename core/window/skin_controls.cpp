@@ -96,7 +96,8 @@ void SkinButton::paintEvent(QPaintEvent*)
     const bool sunken = isDown();
 
     // Filled rather than stroked: at a fractional or double scale a
-    // stroked line lands a device pixel inside the edge.
+    // stroked line lands a device pixel inside the edge (window_test's
+    // bevelOnTheEdgePixels).
     painter.fillRect(rect(), face);
     const QRectF r = rect(); // QRectF: right() and bottom() are the outer edges
     const qreal line = 1.0;  // layout pixels

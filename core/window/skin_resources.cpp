@@ -14,7 +14,8 @@
 namespace calc {
 
 // Qt 6.4 probes every image plugin (loading each, SVG's with QtSvg) before
-// it uses the one for a named format unless format detection is off.
+// it uses the one for a named format unless format detection is off
+// (bench/startup.sh counts the instructions).
 QImage ReadImage(std::string_view resource, const char* format)
 {
     QImageReader reader(ToQString(resource), format);
