@@ -232,6 +232,10 @@ private Q_SLOTS:
     {
         if (!QGuiApplication::clipboard()->supportsSelection())
             QSKIP("needs a platform with a PRIMARY selection (X11)");
+        // A press after a double click is a triple click for the whole of a
+        // sequence, however slowly the machine runs it: both edits then
+        // always agree on whether it is one.
+        QApplication::setDoubleClickInterval(3600 * 1000);
     }
 
     void sameAsQLineEdit_data()
@@ -333,21 +337,22 @@ private Q_SLOTS:
             << numbers << static_cast<int>(numbers.size())
             << QList<int>{KeyNamed("Ctrl+Backspace"), KeyNamed("Ctrl+Backspace"), KeyNamed("Ctrl+Backspace")}
             << 0 << QString();
-        QTest::newRow("a drag that leaves the box below selects to the pointer's column")
-            << digits << 3000 << QList<int>{} << 2
-            << QStringLiteral("the edit follows the pointer's column; QLineEdit 6.4 selects one character");
+        QTest::newRow("a drag that leaves the box below selects to the end")
+            << digits << 3000 << QList<int>{} << 2 << QString();
         QTest::newRow("one undo takes back what QLineEdit's does")
             << digits.left(5996) + QStringLiteral(" 123") << 5997
             << QList<int>{KeyNamed("Delete"), -1, KeyNamed("Ctrl+Z")} << 0
             << QStringLiteral("undo runs QLineEdit's own history, whose steps differ for a long text");
         QTest::newRow("right to left: the arrows move as QLineEdit's")
             << QStringLiteral("\u061c-") + QString(5000, QChar(0x0661)) + QStringLiteral(" \u0628") << 2500
-            << QList<int>{KeyNamed("Right"), KeyNamed("Right"), KeyNamed("Ctrl+Right")} << 0
-            << QStringLiteral("the edit moves in logical order, QLineEdit visually in right-to-left text");
+            << QList<int>{KeyNamed("Right"), KeyNamed("Right"), KeyNamed("Ctrl+Right"),
+                          KeyNamed("Shift+Left")}
+            << 0 << QString();
         QTest::newRow("a long cluster is one character")
             << digits.left(3000) + QStringLiteral("e") + QString(40, QChar(0x0301)) + digits.left(3000)
-            << 3000 << QList<int>{KeyNamed("Right"), KeyNamed("Delete")} << 0
-            << QStringLiteral("the edit looks 32 code units around the cursor for a cluster's end");
+            << 3000
+            << QList<int>{KeyNamed("Right"), KeyNamed("Delete"), KeyNamed("Left"), KeyNamed("Backspace")} << 0
+            << QString();
     }
     void knownDifferences()
     {

@@ -1214,7 +1214,12 @@ private Q_SLOTS:
             positions << box->selectionStart() << (box->selectedText() == text ? -1 : 0);
             return positions;
         };
-        QCOMPARE(clicks(longText), clicks(shortText));
+        // One after the other, past the double-click time: a press soon
+        // after the last one's double click would be a triple click.
+        const QList<int> shortClicks = clicks(shortText);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const QList<int> longClicks = clicks(longText);
+        QCOMPARE(longClicks, shortClicks);
 
         const auto menu = [box](const QString& text) {
             box->setText(text);

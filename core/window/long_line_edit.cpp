@@ -198,6 +198,7 @@ void LongLineEdit::mousePressEvent(QMouseEvent* event)
     // The triple click is kept here for either length: the double click
     // may have come while the text was on the other side of kLongText.
     const QPoint point = event->position().toPoint();
+    pressAt_ = point;
     if (event->button() != Qt::RightButton && tripleClick_.isActive() &&
         (point - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
         selectAll();
@@ -222,10 +223,18 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent* event)
         QLineEdit::mouseMoveEvent(event);
         return;
     }
-    if (event->buttons() & Qt::LeftButton) {
-        const int anchor = Anchor();
-        setSelection(anchor, PositionAt(event->position().toPoint()) - anchor);
-    }
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    // As QLineEdit's: past the quick-selection distance below the press the
+    // selection runs to the end, above it to the start.
+    const QPoint point = event->position().toPoint();
+    const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+    const bool below = threshold > 0 && point.y() > pressAt_.y() + threshold;
+    const bool above = threshold > 0 && point.y() + threshold < pressAt_.y();
+    int position = PositionAt(point);
+    if (below || above)
+        position = below != (layoutDirection() == Qt::RightToLeft) ? static_cast<int>(text().size()) : 0;
+    const int anchor = Anchor();
+    setSelection(anchor, position - anchor);
 }
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent* event)
@@ -386,8 +395,11 @@ bool LongLineEdit::LongTextKey(QKeyEvent* event)
     const auto found = std::ranges::find_if(
         kBoundaryKeys, [event](const BoundaryKey& entry) { return event->matches(entry.key); });
     if (found != std::end(kBoundaryKeys)) {
-        const int position =
-            found->word ? WordBoundary(cursor, found->forward) : CharacterBoundary(cursor, found->forward);
+        // As QLineEdit's: the arrows go back in a text whose first strong
+        // character is right-to-left (Delete keys do not turn).
+        const bool forward =
+            found->does == Does::Remove || !text().isRightToLeft() ? found->forward : !found->forward;
+        const int position = found->word ? WordBoundary(cursor, forward) : CharacterBoundary(cursor, forward);
         switch (found->does) {
         case Does::Move:
             if (!found->word && hasSelectedText() && ArrowGoesToSelectionEdge())
@@ -487,15 +499,20 @@ void LongLineEdit::CutSelection()
 // surrogate pair or a character with its combining marks).
 int LongLineEdit::CharacterBoundary(int from, bool forward) const
 {
-    constexpr int kReach = 32; // further than any cluster a number has
+    // A stretch of the text around the cursor, longer until the cluster's
+    // edge lies inside it: the stretch's own ends count as edges.
     const QString whole = text();
-    const int start = std::max(from - kReach, 0);
-    const int end = std::min(from + kReach, static_cast<int>(whole.size()));
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, whole.mid(start, end - start));
-    clusters.setPosition(from - start);
-    const qsizetype next = forward ? clusters.toNextBoundary() : clusters.toPreviousBoundary();
-    if (next < 0) return forward ? end : start;
-    return start + static_cast<int>(next);
+    const int length = static_cast<int>(whole.size());
+    for (int reach = 32;; reach *= 4) {
+        const int start = std::max(from - reach, 0);
+        const int end = std::min(from + reach, length);
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, whole.mid(start, end - start));
+        clusters.setPosition(from - start);
+        qsizetype next = forward ? clusters.toNextBoundary() : clusters.toPreviousBoundary();
+        if (next < 0) next = forward ? end - start : 0;
+        const bool atEdge = forward ? next == end - start && end < length : next == 0 && start > 0;
+        if (!atEdge) return start + static_cast<int>(next);
+    }
 }
 
 // The start of the next or of this (else the previous) word, as

@@ -155,6 +155,7 @@ private:
     QBasicTimer blinking_;
     QBasicTimer tripleClick_; // runs for the double-click time after a double-click
     QPoint tripleClickAt_;
+    QPoint pressAt_; // where the mouse was last pressed
 };
 
 } // namespace calc
