@@ -216,6 +216,9 @@ try:
             else:
                 editable.insert_text(start, "9", 1)
             check(f"{box.get_name()}: {verb} {start}, {end} on '1,5'", expected, text_of(box))
+            # The caret then at the end, as Qt's own line edit leaves it.
+            check(f"{box.get_name()}: caret after {verb} {start}, {end}", len(expected),
+                  box.get_text_iface().get_caret_offset())
         set_text(box, "1,5")
         text = box.get_text_iface()
         for (start, end), expected in [((2, 1), ""), ((-3, 99), "1,5"), ((1, -1), ",5"), ((5, 9), "")]:

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QtTest>
 
@@ -308,6 +309,106 @@ private Q_SLOTS:
                 .arg(start.size())
                 .arg(cursor)
                 .arg(described.join(QStringLiteral(", ")), Describe(subject), Describe(reference))));
+    }
+
+    // From kLongText characters on the edit draws the text itself, and
+    // below it QLineEdit does, whichever way the text crosses it.
+    void drawsLongTextsItself()
+    {
+        QCOMPARE(calc::LongLineEdit::kLongText, 4096);
+        calc::LongLineEdit edit;
+        edit.setMaxLength(std::numeric_limits<int>::max());
+        edit.SetText(QString(4095, QLatin1Char('1')));
+        QVERIFY(!edit.IsLong());
+        edit.end(false);
+        QTest::keyClick(&edit, Qt::Key_2);
+        QVERIFY(edit.IsLong());
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QVERIFY(!edit.IsLong());
+        edit.SetText(QString(4096, QLatin1Char('1')));
+        QVERIFY(edit.IsLong());
+        QCOMPARE(edit.echoMode(), QLineEdit::NoEcho);
+        QCOMPARE(static_cast<const QWidget&>(edit).inputMethodQuery(Qt::ImHints).toInt(),
+                 static_cast<int>(edit.inputMethodHints())); // not a password's, as NoEcho sets
+    }
+
+    // The context menu's entries and which are enabled, as QLineEdit's:
+    // after an edit Redo stays off, after an undo it is on.
+    void contextMenuAsQLineEdit_data()
+    {
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("after typing") << false;
+        QTest::newRow("after typing and Ctrl+Z") << true;
+    }
+    void contextMenuAsQLineEdit()
+    {
+        QFETCH(bool, undo);
+        const auto entries = [undo](QLineEdit& edit) {
+            edit.setMaxLength(std::numeric_limits<int>::max());
+            edit.resize(300, 30);
+            edit.setText(QString(5000, QLatin1Char('7')));
+            edit.setCursorPosition(2500);
+            QTest::keyClick(&edit, Qt::Key_1);
+            if (undo) QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+            QStringList found;
+            const auto read = [&found] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    auto* menu = qobject_cast<QMenu*>(widget);
+                    if (menu == nullptr || !menu->isVisible()) continue;
+                    for (const QAction* action : menu->actions())
+                        if (!action->isSeparator())
+                            found << action->text() + (action->isEnabled() ? QStringLiteral(" on")
+                                                                           : QStringLiteral(" off"));
+                    menu->close();
+                }
+            };
+            QTimer::singleShot(0, read); // QLineEdit's menu runs its own event loop
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                    edit.mapToGlobal(QPoint(10, 10)));
+            QCoreApplication::sendEvent(&edit, &event);
+            if (found.isEmpty()) read(); // the long-text edit's is shown and returns
+            return found;
+        };
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        QVERIFY(!entries(reference).isEmpty());
+        QCOMPARE(entries(subject), entries(reference));
+    }
+
+    // In a long text the cursor blinks at the platform's pace (half the
+    // flash time on, half off) while the edit has the focus, and not after.
+    void cursorBlinksInALongText()
+    {
+        const int flashTime = QApplication::cursorFlashTime();
+        const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+        QApplication::setCursorFlashTime(200);
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* edit = new calc::LongLineEdit(&window);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setGeometry(0, 40, 300, 30);
+        edit->SetText(QString(5000, QLatin1Char('7')));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint) ++paints;
+                return false;
+            }
+        } counter;
+        edit->installEventFilter(&counter);
+        QTest::qWait(2000); // 20 half-periods
+        QVERIFY2(counter.paints >= 10 && counter.paints <= 24, qPrintable(QString::number(counter.paints)));
+        other->setFocus();
+        QTRY_VERIFY(!edit->hasFocus());
+        QTest::qWait(100);
+        counter.paints = 0;
+        QTest::qWait(500);
+        QCOMPARE(counter.paints, 0);
     }
 
     // The differences a first comparison found, each as a case of its own:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Brivo calculator developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs COMMAND under an X server of its own (Xvfb), with a home of its own.
+# Runs COMMAND under an X server of its own (Xvfb) with a window manager
+# (openbox, which gives windows the focus), and a home of its own.
 #   tests/with_xvfb.sh COMMAND [ARG...]
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -11,4 +12,6 @@ source "$here/xserver.sh"
 use_scratch_home
 start_xvfb "$work" || { echo "FAIL: no X server" >&2; exit 1; }
 pids+=("$xvfb_pid")
+start_openbox "$work" || { echo "FAIL: no window manager" >&2; exit 1; }
+pids+=("$openbox_pid")
 "$@"
