@@ -1,20 +1,24 @@
 // SPDX-FileCopyrightText: 2026 Brivo calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How the window answers with a very long number in a box: the time a key,
-// a click and a command take to be handled and drawn, and the CPU the idle
-// window uses while the cursor blinks in that box. Each figure is also
-// given as a ratio to the same step with a five-character number, measured in
-// the same run. Runs on the offscreen platform unless told otherwise.
+// How the window answers with a very long number in a box: the time keys,
+// clicks, pastes and a command take to be handled and drawn, and the CPU
+// the idle window uses while the cursor blinks in that box. Each figure is
+// also given as a ratio to the same step with a five-character number,
+// measured in the same run. Runs on the offscreen platform unless told
+// otherwise (there, with no PRIMARY selection, without the middle-click
+// paste; ./dev bench runs it under Xvfb).
 //
 //   textbox_bench [MiB...]      (default: 1 16)
 #include "form1.h"
-#include "program_start.h"
 #include "nightpad/skin.h"
+#include "program_start.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -37,11 +41,15 @@ double ProcessCpuSeconds()
 }
 
 // Milliseconds `step` takes, with the drawing it asks for done before the
-// clock stops; the median of `rounds`.
-template <typename Step> double MedianMilliseconds(QWidget& window, int rounds, Step step)
+// clock stops; the median of `rounds`, each after `prepare` (not timed).
+template <typename Step, typename Prepare>
+double MedianMilliseconds(QWidget& window, int rounds, Step step, Prepare prepare)
 {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
+        prepare();
+        QCoreApplication::processEvents();
+        window.repaint();
         QElapsedTimer clock;
         clock.start();
         step();
@@ -52,17 +60,58 @@ template <typename Step> double MedianMilliseconds(QWidget& window, int rounds, 
     std::ranges::sort(times);
     return times[times.size() / 2];
 }
+template <typename Step> double MedianMilliseconds(QWidget& window, int rounds, Step step)
+{
+    return MedianMilliseconds(window, rounds, step, [] {});
+}
+
+// The context menu's Paste, as a user picks it.
+void PasteFromMenu(QLineEdit* box)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, box->rect().center(),
+                            box->mapToGlobal(box->rect().center()));
+    QCoreApplication::sendEvent(box, &event);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(widget);
+        if (menu == nullptr || !menu->isVisible()) continue;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(QLineEdit::tr("&Paste"))) action->trigger();
+        menu->close();
+    }
+}
+
+// A text dragged from another program and dropped in the box's middle.
+void Drop(QLineEdit* box, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPointF at = box->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &drop);
+}
 
 struct Figures {
-    double paste;      // ms: Ctrl+V of the number into the empty box
-    double paint;      // ms: the focused box drawn again
-    double keyMove;    // ms: Left arrow
-    double keyType;    // ms: a digit typed at the cursor
-    double click;      // ms: a click in the middle of the box
-    double selectAll;  // ms: Ctrl+A
-    double compute;    // ms: "Add" pressed, the result written
-    double idleCpu;    // per cent of one core over the idle seconds
-    double rssMiB;     // resident memory after all the above
+    double paste;       // ms: Ctrl+V of the number into the empty box
+    double paint;       // ms: the focused box drawn again
+    double keyMove;     // ms: Left arrow
+    double keyType;     // ms: a digit typed at the cursor
+    double wordKey;     // ms: Ctrl+Left
+    double undo;        // ms: Ctrl+Z after a digit typed
+    double redo;        // ms: redo (Ctrl+Shift+Z) after that
+    double doubleClick; // ms: a double click on a word
+    double tripleClick; // ms: the press after it, which selects all
+    double menuPaste;   // ms: the context menu's Paste into the empty box
+    double drop;        // ms: the number dropped into the empty box
+    double middlePaste; // ms: X11's middle-click paste into the empty box; -1 without PRIMARY
+    double click;       // ms: a click in the middle of the box
+    double selectAll;   // ms: Ctrl+A
+    double compute;     // ms: "Add" pressed, the result written
+    double idleCpu;     // per cent of one core over the idle seconds
+    double rssMiB;      // resident memory after all the above
 };
 
 double ResidentMiB()
@@ -76,7 +125,8 @@ Figures Measure(const QString& number, int rounds, int idleMilliseconds)
 {
     calc::Form1 window(nightpad::Skin());
     window.show();
-    if (!QTest::qWaitForWindowActive(&window)) std::fprintf(stderr, "textbox_bench: the window did not become active\n");
+    if (!QTest::qWaitForWindowActive(&window))
+        std::fprintf(stderr, "textbox_bench: the window did not become active\n");
     auto* first = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
     auto* second = window.findChild<QLineEdit*>(QStringLiteral("Text2"));
     auto* add = window.findChild<QPushButton*>(QStringLiteral("Command3"));
@@ -90,12 +140,50 @@ Figures Measure(const QString& number, int rounds, int idleMilliseconds)
 
     Figures figures{};
     QGuiApplication::clipboard()->setText(number);
-    figures.paste = MedianMilliseconds(window, 1, [&] { QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier); });
+    figures.paste =
+        MedianMilliseconds(window, 1, [&] { QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier); });
     figures.paint = MedianMilliseconds(window, rounds, [&] { first->update(); });
     figures.keyMove = MedianMilliseconds(window, rounds, [&] { QTest::keyClick(first, Qt::Key_Left); });
     figures.keyType = MedianMilliseconds(window, rounds, [&] { QTest::keyClick(first, Qt::Key_5); });
-    figures.click = MedianMilliseconds(window, rounds,
-                                       [&] { QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center()); });
+    figures.wordKey = MedianMilliseconds(window, rounds,
+                                         [&] { QTest::keyClick(first, Qt::Key_Left, Qt::ControlModifier); });
+    figures.undo = MedianMilliseconds(
+        window, rounds, [&] { QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier); },
+        [&] { QTest::keyClick(first, Qt::Key_5); });
+    figures.redo = MedianMilliseconds(
+        window, rounds, [&] { QTest::keySequence(first, QKeySequence(QKeySequence::Redo)); },
+        [&] {
+            QTest::keyClick(first, Qt::Key_5);
+            QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier);
+        });
+    const QPoint middle = first->rect().center();
+    figures.doubleClick = MedianMilliseconds(
+        window, rounds, [&] { QTest::mouseDClick(first, Qt::LeftButton, {}, middle); },
+        [&] { QTest::qWait(QApplication::doubleClickInterval() + 10); });
+    figures.tripleClick = MedianMilliseconds(
+        window, rounds, [&] { QTest::mouseClick(first, Qt::LeftButton, {}, middle); },
+        [&] {
+            QTest::qWait(QApplication::doubleClickInterval() + 10);
+            QTest::mouseDClick(first, Qt::LeftButton, {}, middle);
+        });
+    const QString pasted = first->text();
+    figures.menuPaste = MedianMilliseconds(
+        window, 1, [&] { PasteFromMenu(first); }, [&] { first->clear(); });
+    figures.drop = MedianMilliseconds(
+        window, 1, [&] { Drop(first, pasted); }, [&] { first->clear(); });
+    figures.middlePaste = -1;
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        figures.middlePaste = MedianMilliseconds(
+            window, 1, [&] { QTest::mouseClick(first, Qt::MiddleButton, {}, middle); },
+            [&] {
+                first->clear();
+                QGuiApplication::clipboard()->setText(pasted, QClipboard::Selection);
+            });
+    }
+    QGuiApplication::clipboard()->setText(pasted);
+    first->setText(pasted);
+    figures.click = MedianMilliseconds(
+        window, rounds, [&] { QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center()); });
     figures.selectAll =
         MedianMilliseconds(window, rounds, [&] { QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier); });
     QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
@@ -124,12 +212,23 @@ void Print(const char* label, const Figures& figures, const Figures& reference)
     row("box drawn again", figures.paint, reference.paint);
     row("Left arrow", figures.keyMove, reference.keyMove);
     row("digit typed", figures.keyType, reference.keyType);
+    row("Ctrl+Left", figures.wordKey, reference.wordKey);
+    row("Ctrl+Z after a digit", figures.undo, reference.undo);
+    row("redo after that", figures.redo, reference.redo);
+    row("double click", figures.doubleClick, reference.doubleClick);
+    row("triple click", figures.tripleClick, reference.tripleClick);
+    row("menu Paste into the empty box", figures.menuPaste, reference.menuPaste);
+    row("dropped into the empty box", figures.drop, reference.drop);
+    if (figures.middlePaste >= 0)
+        row("middle-click paste, empty box", figures.middlePaste, reference.middlePaste);
+    else
+        std::printf("  %-28s (no PRIMARY on this platform)\n", "middle-click paste");
     row("click in the box", figures.click, reference.click);
     row("Ctrl+A", figures.selectAll, reference.selectAll);
     row("Add pressed, result written", figures.compute, reference.compute);
-    std::printf("  %-28s %10.1f %%   (five characters: %.1f %%)\n", "idle CPU, cursor blinking", figures.idleCpu,
-                reference.idleCpu);
-    std::printf("  %-28s %10.0f MiB (largest so far)\n", "resident memory", figures.rssMiB);
+    std::printf("  %-28s %10.1f %%   (five characters: %.1f %%)\n", "idle CPU, cursor blinking",
+                figures.idleCpu, reference.idleCpu);
+    std::printf("  %-28s %10.0f MiB (largest so far)\n", "peak resident memory", figures.rssMiB);
 }
 
 } // namespace
@@ -140,7 +239,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     calc::ConfigureApplication(nightpad::Skin());
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {1, 16};
 
     constexpr int kRounds = 5;
@@ -151,8 +251,10 @@ int main(int argc, char** argv)
         const QString number = QStringLiteral("0,") + QString(mebibytes * 1024 * 1024 - 2, QLatin1Char('7'));
         const Figures figures = Measure(number, kRounds, kIdleMilliseconds);
         char label[64];
-        std::snprintf(label, sizeof label, "%d MiB of digits in Text1 (ratio to five characters):", mebibytes);
+        std::snprintf(label, sizeof label,
+                      "%d MiB of digits in Text1 (ratio to five characters):", mebibytes);
         Print(label, figures, reference);
+        std::printf("  %-28s %10.1f×\n", "peak memory / text in UTF-16", figures.rssMiB / (2.0 * mebibytes));
     }
     return 0;
 }

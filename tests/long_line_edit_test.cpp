@@ -126,11 +126,14 @@ State StateOf(const QLineEdit& edit)
             clipboard->text(QClipboard::Selection)};
 }
 
-// The first text: digits in groups with marks and blanks, as pasted numbers are.
+// The first text: digits in groups with marks and blanks, as pasted numbers
+// are, and the line breaks and controls a paste can bring.
 QString StartText(std::mt19937& random, int length)
 {
-    const QString pieces[] = {QStringLiteral("1234567890"), QStringLiteral(" "), QStringLiteral(","),
-                              QStringLiteral("-12,5 34.5 "), QStringLiteral("\u00a0000")};
+    const QString pieces[] = {QStringLiteral("1234567890"), QStringLiteral(" "),
+                              QStringLiteral(","),          QStringLiteral("-12,5 34.5 "),
+                              QStringLiteral("\u00a0000"),  QStringLiteral("12\n34"),
+                              QStringLiteral("5\u00016"),   QStringLiteral("7\u20288")};
     QString text;
     while (text.size() < length)
         text += pieces[random() % std::size(pieces)];

@@ -20,6 +20,18 @@
 
 namespace calc {
 
+namespace {
+
+// What QLineEdit draws as a blank: the controls but tab, and the line and
+// paragraph separators.
+bool IsShownAsBlank(QChar c)
+{
+    return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+} // namespace
+
 LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMethodHints())
 {
     // QLineEdit repaints only the cursor's rectangle as it knows it,
@@ -124,9 +136,7 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
 
 void LongLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Paste) && !IsLong() &&
-        text().size() + QGuiApplication::clipboard()->text().size() >= kLongText)
-        SetLong(true);
+    if (event->matches(QKeySequence::Paste)) DrawItselfFor(QGuiApplication::clipboard()->text().size());
     if (!IsLong()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -148,10 +158,28 @@ void LongLineEdit::dragMoveEvent(QDragMoveEvent* event)
     event->acceptProposedAction();
 }
 
+void LongLineEdit::DrawItselfFor(qsizetype inserted)
+{
+    if (!IsLong() && text().size() - selectedText().size() + inserted >= kLongText) SetLong(true);
+}
+
 void LongLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!IsLong()) {
-        QLineEdit::contextMenuEvent(event);
+        // QLineEdit's own menu, whose Paste first tells whether the text
+        // becomes long: QLineEdit's paste would lay it out whole.
+        QMenu* menu = createStandardContextMenu();
+        const QString pasteCaption = QLineEdit::tr("&Paste");
+        for (QAction* action : menu->actions()) {
+            if (!action->text().startsWith(pasteCaption)) continue;
+            action->disconnect(this);
+            connect(action, &QAction::triggered, this, [this] {
+                DrawItselfFor(QGuiApplication::clipboard()->text().size());
+                paste();
+            });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
         return;
     }
     // QLineEdit's menu, in its own words (and so its translations),
@@ -239,6 +267,10 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent* event)
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection())
+        DrawItselfFor(QGuiApplication::clipboard()->text(QClipboard::Selection).size() +
+                      selectedText().size());
     if (!IsLong()) {
         QLineEdit::mouseReleaseEvent(event);
         return;
@@ -277,6 +309,7 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
 
 void LongLineEdit::dropEvent(QDropEvent* event)
 {
+    if (!isReadOnly() && event->mimeData()->hasText()) DrawItselfFor(event->mimeData()->text().size());
     if (!IsLong() || isReadOnly() || !event->mimeData()->hasText()) {
         QLineEdit::dropEvent(event);
         return;
@@ -519,22 +552,41 @@ int LongLineEdit::CharacterBoundary(int from, bool forward) const
 // QLineEdit's Ctrl+arrows move; the text's ends count as starts.
 int LongLineEdit::WordBoundary(int from, bool forward) const
 {
-    // QLineEdit's word steps are QTextLayout's (blanks, and separators such
-    // as ", . -" runs of their own), which need only the characters around
-    // the cursor: a layout of a stretch of the text, longer until the step
-    // ends inside it.
+    // QLineEdit's word steps are QTextLayout's SkipWords over the shown
+    // text: blanks (and the controls QLineEdit shows as blanks), and runs
+    // of separators, each a word of its own. Scanned here, a code unit at a
+    // time as QTextLayout steps, without laying anything out.
     const QString whole = text();
     const int length = static_cast<int>(whole.size());
-    constexpr int kBehind = 64; // context on the other side of the step
-    for (int reach = 256;; reach *= 4) {
-        const int start = std::max(from - (forward ? kBehind : reach), 0);
-        const int end = std::min(from + (forward ? reach : kBehind), length);
-        QTextLayout stretch(whole.mid(start, end - start), font());
-        const int local = forward ? stretch.nextCursorPosition(from - start, QTextLayout::SkipWords)
-                                  : stretch.previousCursorPosition(from - start, QTextLayout::SkipWords);
-        const bool atEdge = forward ? local == end - start && end < length : local == 0 && start > 0;
-        if (!atEdge) return start + local;
+    const auto blank = [&whole](int at) { return IsShownAsBlank(whole.at(at)) || whole.at(at).isSpace(); };
+    const auto separator = [&whole](int at) {
+        return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(whole.at(at));
+    };
+    int at = from;
+    if (forward) {
+        if (at < 0 || at >= length) return at;
+        if (separator(at)) {
+            while (++at < length && separator(at)) {
+            }
+        } else {
+            while (at < length && !blank(at) && !separator(at))
+                ++at;
+        }
+        while (at < length && blank(at))
+            ++at;
+        return at;
     }
+    if (at <= 0 || at > length) return at;
+    while (at > 0 && blank(at - 1))
+        --at;
+    if (at > 0 && separator(at - 1)) {
+        while (--at > 0 && separator(at - 1)) {
+        }
+    } else {
+        while (at > 0 && !blank(at - 1) && !separator(at - 1))
+            --at;
+    }
+    return at;
 }
 
 // The end of the selection that stays where it is when it grows.
@@ -574,7 +626,12 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count) const
     if (first > 0 && first < whole.size() && whole.at(first).isLowSurrogate()) --first;
     int end = std::min(first + count, static_cast<int>(whole.size()));
     if (end < whole.size() && whole.at(end).isLowSurrogate()) ++end;
-    auto layout = std::make_unique<QTextLayout>(whole.mid(first, end - first), font(), this);
+    // As QLineEdit shows a text: controls (but tabs) and line and
+    // paragraph separators as blanks.
+    QString shown = whole.mid(first, end - first);
+    for (QChar& c : shown)
+        if (IsShownAsBlank(c)) c = QLatin1Char(' ');
+    auto layout = std::make_unique<QTextLayout>(shown, font(), this);
     QTextOption option;
     option.setTextDirection(layoutDirection());
     layout->setTextOption(option);

@@ -89,6 +89,9 @@ private:
     void SetEchoMode(EchoMode mode);
 
     void SetLong(bool isLong);
+    // Draws the text itself before `inserted` characters come in, when they
+    // make it long (in place of the selection).
+    void DrawItselfFor(qsizetype inserted);
 
     // Runs `command` with the whole text laid out again: undo and redo
     // refuse to run when nothing is shown, or clear the whole text.
