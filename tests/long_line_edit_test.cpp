@@ -414,6 +414,24 @@ private Q_SLOTS:
         QCOMPARE(counter.paints, 0);
     }
 
+    // Line breaks and other controls are drawn as QLineEdit draws them: as
+    // blanks, not as nothing.
+    void controlsDrawnAsBlanks()
+    {
+        const QString tail = QString(5000, QLatin1Char('7'));
+        const auto shot = [&tail](const QString& start) {
+            calc::LongLineEdit edit;
+            edit.setMaxLength(std::numeric_limits<int>::max());
+            edit.resize(300, 30);
+            edit.SetText(start + tail);
+            edit.setCursorPosition(0);
+            return edit.grab().toImage();
+        };
+        const QImage blanks = shot(QStringLiteral("12 34 5 6 7"));
+        QCOMPARE(shot(QStringLiteral("12\n34\u00015\u20286\u20297")), blanks);
+        QVERIFY(shot(QStringLiteral("1234567")) != blanks);
+    }
+
     // The differences a first comparison found, each as a case of its own:
     // 6000 characters (digits and numbers, as pasted), the cursor in the
     // middle unless said. Those still open are expected to fail, and say why.
