@@ -183,6 +183,12 @@ try:
 
     for content in TEXT_SHAPES:
         check_boundaries(boxes[0], content)
+    # Offset -2 is the caret's.
+    set_text(boxes[0], "12 34")
+    boxes[0].get_text_iface().set_caret_offset(4)
+    at_caret = boxes[0].get_text_iface().get_text_at_offset(-2, Atspi.TextBoundaryType.CHAR)
+    check("the character at offset -2, the caret at 4 of '12 34'", ("4", 4, 5),
+          (at_caret.content, at_caret.start_offset, at_caret.end_offset))
     # The result box after 1 - 13 holds "-12": the word at the caret.
     set_text(boxes[0], "1")
     set_text(boxes[1], "13")
