@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Brivo calculator developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A calculator as a screen reader meets it: under Xvfb, on a private session
+# A calculator as a screen reader meets it: under Xvfb and openbox, on a private session
 # bus with the AT-SPI bus, tests/atspi_check.py walks and drives it.
 #   tests/atspi.sh PROGRAM_BINARY nightpad|sunpad [LOCALE_DIR]
 set -euo pipefail
@@ -20,6 +20,10 @@ source "$here/xserver.sh"
 use_scratch_home
 start_xvfb "$work" || { echo "FAIL ($program): no X server" >&2; exit 1; }
 pids+=("$xvfb_pid")
+# A window manager frames and places the window: coordinates relative to
+# the window then differ from the screen's.
+start_openbox "$work" || { echo "FAIL ($program): no window manager" >&2; exit 1; }
+pids+=("$openbox_pid")
 
 # The system's Python, which has the AT-SPI bindings; the bus and the
 # program live and end inside the session.

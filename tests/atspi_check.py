@@ -183,6 +183,15 @@ try:
 
     for content in TEXT_SHAPES:
         check_boundaries(boxes[0], content)
+    # A character's place relative to the window is its place on the screen
+    # less the window's.
+    set_text(boxes[0], "12 34")
+    window_at = frame.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+    for offset in range(5):
+        on_screen = boxes[0].get_text_iface().get_character_extents(offset, Atspi.CoordType.SCREEN)
+        in_window = boxes[0].get_text_iface().get_character_extents(offset, Atspi.CoordType.WINDOW)
+        check(f"character {offset} of '12 34' in window coordinates", (on_screen.x - window_at.x, on_screen.y - window_at.y),
+              (in_window.x, in_window.y))
     # Offset -2 is the caret's.
     set_text(boxes[0], "12 34")
     boxes[0].get_text_iface().set_caret_offset(4)
