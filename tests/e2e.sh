@@ -16,7 +16,8 @@ other_binary=${4:-}
 # The test's own environment, whatever the caller's: the tools read and
 # print UTF-8 (xprop escapes every other byte under the POSIX locale), each
 # program start names its locale, and no desktop setting of the caller's
-# (theme, scale, fonts, session bus) reaches the program.
+# (theme, scale, fonts, session bus) reaches the program: it gets a
+# session bus of the test's own.
 unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_MESSAGES LC_COLLATE LC_TIME LC_MONETARY
 unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI GTK_THEME
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
@@ -71,6 +72,8 @@ app_pid=
 window=
 start_xvfb "$work" || fail "no X server"
 pids+=("$xvfb_pid")
+start_session_bus "$work" || fail "no session bus"
+pids+=("$session_bus_pid")
 start_openbox "$work" || fail "no window manager"
 pids+=("$openbox_pid")
 

@@ -17,6 +17,7 @@ export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 source "$here/xserver.sh"
 start_xvfb "$work" || { echo "FAIL: no X server" >&2; exit 1; }
+start_session_bus "$work" || { echo "FAIL: no session bus" >&2; exit 1; }
 
 # Qt's messages are said: those of the platform plugin's start, which the
 # program holds back until a window can be opened, and those after it (the
@@ -38,6 +39,7 @@ echo "ok - Qt's messages during and after the start are said"
 # With no locale in the environment the window's ICCCM name is its caption,
 # as its EWMH name is.
 env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+    DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
     ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$binary" 2>"$work/log" &
 pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||

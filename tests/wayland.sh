@@ -45,8 +45,10 @@ ipc=
 in_session() { "${as_user[@]}" "${compositor[@]}" WAYLAND_DISPLAY="${display##*/}" SWAYSOCK="$ipc" "$@"; }
 
 sway_pid=
+session_bus_pid=
 cleanup() {
     [ -z "$sway_pid" ] || { kill "$sway_pid" 2>/dev/null || true; wait "$sway_pid" 2>/dev/null || true; }
+    [ -z "$session_bus_pid" ] || { kill "$session_bus_pid" 2>/dev/null || true; wait "$session_bus_pid" 2>/dev/null || true; }
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -68,6 +70,10 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 in_session swaymsg -t get_version >/dev/null 2>&1 || { cat "$work/sway.log" >&2; fail "sway did not start"; }
+# The program's session bus (tests/xserver.sh says why it needs one).
+source "$(dirname "$(realpath "$0")")/xserver.sh"
+start_session_bus "$client_runtime" || fail "no session bus"
+session+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
 
 app_pid=
 # The program's windows as sway has them, one a line:

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Brivo calculator developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs COMMAND under an X server of its own (Xvfb) with a window manager
-# (openbox, which gives windows the focus), and a home of its own.
+# (openbox, which gives windows the focus), a session bus and a home of
+# its own.
 #   tests/with_xvfb.sh COMMAND [ARG...]
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -12,6 +13,8 @@ source "$here/xserver.sh"
 use_scratch_home
 start_xvfb "$work" || { echo "FAIL: no X server" >&2; exit 1; }
 pids+=("$xvfb_pid")
+start_session_bus "$work" || { echo "FAIL: no session bus" >&2; exit 1; }
+pids+=("$session_bus_pid")
 start_openbox "$work" || { echo "FAIL: no window manager" >&2; exit 1; }
 pids+=("$openbox_pid")
 "$@"

@@ -33,6 +33,21 @@ start_xvfb() {
     return 1
 }
 
+# start_session_bus WORK_DIR: starts a session bus of the test's own,
+# exports DBUS_SESSION_BUS_ADDRESS and sets session_bus_pid. A desktop
+# session has one; without it the program's libdbus forks dbus-launch from
+# a process that has threads, and under AddressSanitizer that child can
+# spin for ever before it runs dbus-launch (the sanitizer build's
+# e2e_sunpad hung so, twice in four runs).
+start_session_bus() {
+    dbus-daemon --session --nofork --print-address=3 3>"$1/session-bus" >/dev/null 2>&1 &
+    session_bus_pid=$!
+    for _ in $(seq 200); do [ -s "$1/session-bus" ] && break; sleep 0.05; done
+    [ -s "$1/session-bus" ] || { echo "no session bus" >&2; return 1; }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$1/session-bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
 # start_openbox WORK_DIR: starts openbox on $DISPLAY, sets openbox_pid and
 # returns once it manages windows. It sets _NET_SUPPORTING_WM_CHECK some
 # 15-30 ms before it does, and a window mapped in that gap stays unmapped
