@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Brivo calculator developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A calculator as a screen reader meets it: under Xvfb and openbox, on a private session
-# bus with the AT-SPI bus, tests/atspi_check.py walks and drives it.
+# A calculator as a screen reader meets it: under Xvfb and openbox, on a
+# session bus of its own with the AT-SPI bus, tests/atspi_check.py walks
+# and drives it.
 #   tests/atspi.sh PROGRAM_BINARY nightpad|sunpad [LOCALE_DIR]
 set -euo pipefail
 binary=$1
@@ -18,14 +19,11 @@ export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 
 source "$here/xserver.sh"
 use_scratch_home
-start_xvfb "$work" || { echo "FAIL ($program): no X server" >&2; exit 1; }
-pids+=("$xvfb_pid")
-# A window manager frames and places the window: coordinates relative to
+# The window manager frames and places the window: coordinates relative to
 # the window then differ from the screen's.
-start_openbox "$work" || { echo "FAIL ($program): no window manager" >&2; exit 1; }
-pids+=("$openbox_pid")
+start_desktop "$work" || { echo "FAIL ($program): no desktop to run in" >&2; exit 1; }
 
-# The system's Python, which has the AT-SPI bindings; the bus and the
-# program live and end inside the session.
+# The system's Python, which has the AT-SPI bindings, on the session bus
+# the program has.
 export CALC_BINARY=$binary CALC_LOCALE=en_US.UTF-8
-dbus-run-session -- /usr/bin/python3 "$here/atspi_check.py" "$program"
+/usr/bin/python3 "$here/atspi_check.py" "$program"

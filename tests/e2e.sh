@@ -70,12 +70,7 @@ check() { # check WHAT EXPECTED ACTUAL
 
 app_pid=
 window=
-start_xvfb "$work" || fail "no X server"
-pids+=("$xvfb_pid")
-start_session_bus "$work" || fail "no session bus"
-pids+=("$session_bus_pid")
-start_openbox "$work" || fail "no window manager"
-pids+=("$openbox_pid")
+start_desktop "$work" || fail "no desktop to run in"
 
 start() { # start LOCALE
     LC_ALL=$1 LANG=$1 "$binary" 2>"$work/app.log" &

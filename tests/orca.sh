@@ -16,19 +16,17 @@ if pgrep -u "$(id -u)" -x orca >/dev/null; then
     echo "SKIP: an Orca of this user is running, and Orca runs once for each user"
     exit 77
 fi
-[ -n "${CALC_ORCA_INNER:-}" ] || CALC_ORCA_INNER=1 exec dbus-run-session -- "$0" "$@"
 binary=$1
 tabs_to_add=$2
 here=$(dirname "$(realpath "$0")")
 unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_MESSAGES XDG_CONFIG_HOME XDG_DATA_HOME WAYLAND_DISPLAY
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR GTK_THEME
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 source "$here/xserver.sh"
 use_scratch_home
 debug=$work/orca-debug
-start_xvfb "$work" || { echo "FAIL: no X server" >&2; exit 1; }
-pids+=("$xvfb_pid")
-start_openbox "$work"
+start_desktop "$work" || { echo "FAIL: no desktop to run in" >&2; exit 1; }
 
 # speech-dispatcher's silent module; its default sound output aborts
 # without a sound card, hence ALSA's null device.

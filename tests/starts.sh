@@ -11,13 +11,12 @@ count=${2:-30}
 here=$(dirname "$(realpath "$0")")
 unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_MESSAGES WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 source "$here/xserver.sh"
+use_scratch_home
 start_xvfb "$work" || { echo "FAIL: no X server" >&2; exit 1; }
+pids+=("$xvfb_pid")
 start_session_bus "$work" || { echo "FAIL: no session bus" >&2; exit 1; }
+pids+=("$session_bus_pid")
 
 # Qt's messages are said: those of the platform plugin's start, which the
 # program holds back until a window can be opened, and those after it (the
@@ -25,6 +24,7 @@ start_session_bus "$work" || { echo "FAIL: no session bus" >&2; exit 1; }
 # the start and for the image plugins after it).
 QT_DEBUG_PLUGINS=1 "$binary" 2>"$work/log" &
 pid=$!
+pids+=("$pid")
 timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null ||
     { cat "$work/log" >&2; echo "FAIL: no window with QT_DEBUG_PLUGINS=1" >&2; exit 1; }
 sleep 0.3
@@ -42,6 +42,7 @@ env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIM
     DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
     ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$binary" 2>"$work/log" &
 pid=$!
+pids+=("$pid")
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
     { cat "$work/log" >&2; echo "FAIL: no window under env -i" >&2; exit 1; }
 name_of() { xprop -id "$window" "$1" | sed -n 's/^[^=]* = //p'; }
@@ -55,6 +56,7 @@ echo "ok - under env -i WM_NAME is the caption, $icccm"
 for i in $(seq "$count"); do
     "$binary" 2>"$work/log" &
     pid=$!
+    pids+=("$pid")
     timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null ||
         { cat "$work/log" >&2; echo "FAIL: start $i of $count: no window" >&2; exit 1; }
     sleep 0.3

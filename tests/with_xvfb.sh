@@ -11,10 +11,5 @@ unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME
 export QT_QPA_PLATFORM=xcb
 source "$here/xserver.sh"
 use_scratch_home
-start_xvfb "$work" || { echo "FAIL: no X server" >&2; exit 1; }
-pids+=("$xvfb_pid")
-start_session_bus "$work" || { echo "FAIL: no session bus" >&2; exit 1; }
-pids+=("$session_bus_pid")
-start_openbox "$work" || { echo "FAIL: no window manager" >&2; exit 1; }
-pids+=("$openbox_pid")
+start_desktop "$work" || { echo "FAIL: no desktop to run in" >&2; exit 1; }
 "$@"

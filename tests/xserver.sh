@@ -48,6 +48,18 @@ start_session_bus() {
     export DBUS_SESSION_BUS_ADDRESS
 }
 
+# start_desktop WORK_DIR: what a desktop session has, for the tests that
+# drive a program in one: Xvfb, a session bus and openbox, each added to
+# the array pids. Says which did not start, and fails.
+start_desktop() {
+    start_xvfb "$1" || { echo "no X server" >&2; return 1; }
+    pids+=("$xvfb_pid")
+    start_session_bus "$1" || return 1
+    pids+=("$session_bus_pid")
+    start_openbox "$1" || return 1
+    pids+=("$openbox_pid")
+}
+
 # start_openbox WORK_DIR: starts openbox on $DISPLAY, sets openbox_pid and
 # returns once it manages windows. It sets _NET_SUPPORTING_WM_CHECK some
 # 15-30 ms before it does, and a window mapped in that gap stays unmapped

@@ -267,6 +267,7 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent* event)
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The middle button's paste deselects first: nothing of the text goes.
     if (event->button() == Qt::MiddleButton && !isReadOnly() &&
         QGuiApplication::clipboard()->supportsSelection())
         DrawItselfFor(QGuiApplication::clipboard()->text(QClipboard::Selection).size() +

@@ -57,14 +57,15 @@ bool SkinTextBox::Fits(const QFontMetricsF& metrics) const
 
 void ButtonFontGroup::Add(SkinButton* button) { buttons_.emplace_back(button); }
 
-void ButtonFontGroup::Fit()
+void ButtonFontGroup::Fit(SkinButton& asking)
 {
     std::erase_if(buttons_, [](const QPointer<SkinButton>& button) { return button.isNull(); });
-    if (buttons_.empty()) return;
-    SkinButton::FittedFont smallest = buttons_.front()->OwnFittedFont();
+    asking.ownFit_ = asking.OwnFittedFont();
+    SkinButton::FittedFont smallest = *asking.ownFit_;
     bool platformDefault = true;
     for (const QPointer<SkinButton>& button : buttons_) {
-        const SkinButton::FittedFont fitted = button->OwnFittedFont();
+        if (!button->ownFit_) continue; // not yet fitted
+        const SkinButton::FittedFont& fitted = *button->ownFit_;
         if (fitted.font.pointSizeF() < smallest.font.pointSizeF()) smallest = fitted;
         platformDefault = platformDefault && fitted.platformDefault;
     }
@@ -82,7 +83,7 @@ void SkinButton::JoinFontGroup(const std::shared_ptr<ButtonFontGroup>& group)
 void SkinButton::ApplyFont()
 {
     if (fontGroup_)
-        fontGroup_->Fit();
+        fontGroup_->Fit(*this);
     else
         SkinControl::ApplyFont();
 }

@@ -167,11 +167,11 @@ class SkinButton;
 
 // Buttons that share a font keep one size: the largest at which every
 // one's caption fits. A button fits its group again whenever it would fit
-// itself.
+// itself; the others' own sizes are those they last found.
 class ButtonFontGroup {
 public:
     void Add(SkinButton* button);
-    void Fit();
+    void Fit(SkinButton& asking);
 
 private:
     std::vector<QPointer<SkinButton>> buttons_;
@@ -211,6 +211,7 @@ private:
     static constexpr qreal kInside = kFrameInset + 1;
 
     std::shared_ptr<ButtonFontGroup> fontGroup_;
+    std::optional<FittedFont> ownFit_; // for its own caption alone, once fitted
 };
 
 } // namespace calc
