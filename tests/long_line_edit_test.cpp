@@ -72,7 +72,7 @@ const QStringList kTyped = {QStringLiteral("1"),         QStringLiteral("7"), QS
                             QStringLiteral("\U0001F600")};
 
 struct Step {
-    enum class Kind { Key, Type, Click, ShiftClick, DoubleClick, MiddleClick, Drop, DragOut };
+    enum class Kind { Key, Type, Click, ShiftClick, DoubleClick, MiddleClick, Drop, DragOver, DragOut };
     Kind kind = Kind::Key;
     int key = 0;       // into kKeys
     QString typed;     // for typing
@@ -110,6 +110,8 @@ QString Describe(const Step& step)
     case Step::Kind::DoubleClick: return QStringLiteral("double-click at %1").arg(step.x);
     case Step::Kind::MiddleClick: return QStringLiteral("middle-click at %1").arg(step.x);
     case Step::Kind::Drop: return QStringLiteral("drop '%1' at %2").arg(step.typed).arg(step.x);
+    case Step::Kind::DragOver:
+        return QStringLiteral("drag '%1' over %2 and away").arg(step.typed).arg(step.x);
     case Step::Kind::DragOut: return QStringLiteral("press at %1, drag below the box").arg(step.x);
     }
     return {};
@@ -185,6 +187,17 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
         QCoreApplication::sendEvent(&edit, &move);
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&edit, &drop);
+        break;
+    }
+    case Step::Kind::DragOver: {
+        QMimeData data;
+        data.setText(step.typed);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &move);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(&edit, &leave);
         break;
     }
     case Step::Kind::DragOut: {
@@ -269,9 +282,9 @@ private Q_SLOTS:
             } else if (kind < 9 || !mouse) {
                 step.key = static_cast<int>(random() % kRandomKeys);
             } else {
-                constexpr Step::Kind kMouse[] = {Step::Kind::Click, Step::Kind::ShiftClick,
+                constexpr Step::Kind kMouse[] = {Step::Kind::Click,       Step::Kind::ShiftClick,
                                                  Step::Kind::DoubleClick, Step::Kind::MiddleClick,
-                                                 Step::Kind::Drop};
+                                                 Step::Kind::Drop,        Step::Kind::DragOver};
                 step.kind = kMouse[random() % std::size(kMouse)];
                 step.x = static_cast<int>(random() % 300);
                 step.typed = QStringLiteral("42");
@@ -439,12 +452,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("cursor");
-        QTest::addColumn<QList<int>>("keys");     // then typed "9" for -1
-        QTest::addColumn<int>("mouse");           // 0 none, 1 drop at x, 2 drag out at x, 3 middle-click at x
+        QTest::addColumn<QList<int>>("keys"); // then typed "9" for -1
+        QTest::addColumn<int>(
+            "mouse"); // 0 none, 1 drop at x, 2 drag out at x, 3 middle-click at x, 4 drag over x
         QTest::addColumn<QString>("openBecause"); // empty: fixed
         const QString digits = QString(6000, QLatin1Char('7'));
         const QString numbers = digits.left(5000) + QStringLiteral(" -12,5 34.5");
         QTest::newRow("a drop lands at the pointer") << digits << 3000 << QList<int>{} << 1 << QString();
+        QTest::newRow("a text dragged over puts the cursor at the pointer")
+            << digits << 3000 << QList<int>{} << 4 << QString();
         QTest::newRow("Ctrl+K puts what it cuts on the clipboard")
             << digits << 3000 << QList<int>{KeyNamed("Ctrl+K")} << 0 << QString();
         QTest::newRow("a keyboard selection goes to PRIMARY")
@@ -497,9 +513,9 @@ private Q_SLOTS:
         }
         if (mouse != 0) {
             Step step;
-            step.kind = mouse == 1   ? Step::Kind::Drop
-                        : mouse == 2 ? Step::Kind::DragOut
-                                     : Step::Kind::MiddleClick;
+            constexpr Step::Kind kMouseSteps[] = {Step::Kind::Drop, Step::Kind::DragOut,
+                                                  Step::Kind::MiddleClick, Step::Kind::DragOver};
+            step.kind = kMouseSteps[mouse - 1];
             step.x = 150;
             step.typed = QStringLiteral("42");
             step.clipboard = QStringLiteral("5,25");
