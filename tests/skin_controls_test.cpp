@@ -244,6 +244,43 @@ private Q_SLOTS:
         QVERIFY(!box.testAttribute(Qt::WA_SetFont)); // followed, not set
     }
 
+    // Buttons of one group take the size of the tightest caption's own
+    // fit, whichever of them is fitted last.
+    void buttonsOfAGroupTakeTheTightestFit_data()
+    {
+        QTest::addColumn<bool>("tightFirst");
+        QTest::newRow("tight caption fitted first") << true;
+        QTest::newRow("tight caption fitted last") << false;
+    }
+    void buttonsOfAGroupTakeTheTightestFit()
+    {
+        QFETCH(bool, tightFirst);
+        QFont wanted(QStringLiteral("DejaVu Sans"));
+        wanted.setPointSizeF(20);
+        const QString tightCaption = QStringLiteral("Очистить");
+        QWidget window;
+        const auto button = [&](const QString& caption) {
+            auto* made = new calc::SkinButton(QColor(255, 255, 192), wanted, &window);
+            made->setText(caption);
+            made->setGeometry(0, 0, 89, 25);
+            return made;
+        };
+        calc::SkinButton* alone = button(tightCaption);
+        alone->ApplySkin();
+        const qreal tightSize = alone->font().pointSizeF();
+        QVERIFY(tightSize < 20);
+
+        const auto group = std::make_shared<calc::ButtonFontGroup>();
+        calc::SkinButton* tight = button(tightCaption);
+        calc::SkinButton* loose = button(QStringLiteral("+"));
+        tight->JoinFontGroup(group);
+        loose->JoinFontGroup(group);
+        (tightFirst ? tight : loose)->ApplySkin();
+        (tightFirst ? loose : tight)->ApplySkin();
+        QCOMPARE(tight->font().pointSizeF(), tightSize);
+        QCOMPARE(loose->font().pointSizeF(), tightSize);
+    }
+
     // A focused button's frame is drawn in the highlight colour, two
     // pixels wide, four pixels in from its edge; without focus it is not.
     void buttonFocusFrame()
