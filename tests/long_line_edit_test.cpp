@@ -50,12 +50,10 @@ const std::vector<Key> kKeys = {
     {Qt::Key_X, Qt::ControlModifier, {}, "Ctrl+X"},
     {Qt::Key_V, Qt::ControlModifier, {}, "Ctrl+V"},
     {Qt::Key_Insert, Qt::ShiftModifier, {}, "Shift+Insert"},
-    // Not among the random keys (see knownDifferences).
     {Qt::Key_Z, Qt::ControlModifier, {}, "Ctrl+Z"},
     {Qt::Key_Y, Qt::ControlModifier, {}, "Ctrl+Y"},
+    {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {}, "Ctrl+Shift+Z"},
 };
-// The keys the random sequences press: all but undo and redo.
-constexpr std::size_t kRandomKeys = 22;
 
 // A key of kKeys by its name.
 int KeyNamed(const char* name)
@@ -87,17 +85,22 @@ struct State {
     QString selected;
     QString clipboard;
     QString primary;
+    bool canUndo = false;
+    bool canRedo = false;
     bool operator==(const State&) const = default;
 };
 
 QString Describe(const State& state)
 {
-    return QStringLiteral("length %1, cursor %2 in '%7', selection %3 '%4', clipboard '%5', primary '%6'")
+    return QStringLiteral(
+               "length %1, cursor %2 in '%7', selection %3 '%4', clipboard '%5', primary '%6', undo %8, redo %9")
         .arg(state.text.size())
         .arg(state.cursor)
         .arg(state.selectionStart)
         .arg(state.selected.left(40), state.clipboard.left(40), state.primary.left(40),
-             state.text.mid(std::max(state.cursor - 12, 0), 24));
+             state.text.mid(std::max(state.cursor - 12, 0), 24))
+        .arg(state.canUndo)
+        .arg(state.canRedo);
 }
 
 QString Describe(const Step& step)
@@ -117,7 +120,7 @@ QString Describe(const Step& step)
     return {};
 }
 
-State StateOf(const QLineEdit& edit)
+State StateOf(const QLineEdit& edit, bool canUndo, bool canRedo)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     return {edit.text(),
@@ -125,7 +128,9 @@ State StateOf(const QLineEdit& edit)
             edit.selectionStart(),
             edit.selectedText(),
             clipboard->text(QClipboard::Clipboard),
-            clipboard->text(QClipboard::Selection)};
+            clipboard->text(QClipboard::Selection),
+            canUndo,
+            canRedo};
 }
 
 // The first text: digits in groups with marks and blanks, as pasted numbers
@@ -212,6 +217,11 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
     }
 }
 
+// QLineEdit's redo of a removed one-character selection (with the cursor
+// at its start) leaves the first character of the text selected from
+// index -1 (Qt 6.4); the edit leaves nothing selected.
+bool HasStraySelection(const QLineEdit& edit) { return edit.hasSelectedText() && edit.selectionStart() < 0; }
+
 // The index of the first step after which the two differ, or -1; the
 // states then in `subjectState` and `referenceState`.
 int FirstDifference(const QString& start, int cursor, const std::vector<Step>& steps, State& subjectState,
@@ -230,9 +240,17 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
     QString primary;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Apply(subject, steps[i], primary);
-        subjectState = StateOf(subject);
+        subjectState = StateOf(subject, subject.CanUndo(), subject.CanRedo());
         Apply(reference, steps[i], primary);
-        referenceState = StateOf(reference);
+        referenceState = StateOf(reference, reference.isUndoAvailable(), reference.isRedoAvailable());
+        if (HasStraySelection(reference)) {
+            // Not copied: compared without the selection, and the sequence
+            // ends here, as what QLineEdit does next depends on it.
+            referenceState.selectionStart = -1;
+            referenceState.selected.clear();
+            referenceState.primary = subjectState.primary; // QLineEdit's holds the stray selection
+            return subjectState == referenceState ? -1 : static_cast<int>(i);
+        }
         if (!(subjectState == referenceState)) return static_cast<int>(i);
         primary = referenceState.primary;
     }
@@ -280,7 +298,7 @@ private Q_SLOTS:
                 step.kind = Step::Kind::Type;
                 step.typed = kTyped.at(static_cast<qsizetype>(random() % kTyped.size()));
             } else if (kind < 9 || !mouse) {
-                step.key = static_cast<int>(random() % kRandomKeys);
+                step.key = static_cast<int>(random() % kKeys.size());
             } else {
                 constexpr Step::Kind kMouse[] = {Step::Kind::Click,       Step::Kind::ShiftClick,
                                                  Step::Kind::DoubleClick, Step::Kind::MiddleClick,
@@ -325,6 +343,39 @@ private Q_SLOTS:
                 .arg(start.size())
                 .arg(cursor)
                 .arg(described.join(QStringLiteral(", ")), Describe(subject), Describe(reference))));
+    }
+
+    // A redo that QLineEdit ends with a stray selection (see
+    // HasStraySelection) ends here with the cursor where QLineEdit's is and
+    // nothing selected, at either length.
+    void redoLeavesNoStraySelection_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("short") << 20;
+        QTest::newRow("long") << 6000;
+    }
+    void redoLeavesNoStraySelection()
+    {
+        QFETCH(int, length);
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setText(QString(length, QLatin1Char('7')));
+            edit->setCursorPosition(length / 2);
+            const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+                {Qt::Key_Left, Qt::ShiftModifier},
+                {Qt::Key_Delete, Qt::NoModifier},
+                {Qt::Key_Z, Qt::ControlModifier},
+                {Qt::Key_End, Qt::NoModifier},
+                {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+            for (const auto& [key, modifiers] : keys)
+                QTest::keyClick(edit, key, modifiers);
+        }
+        QVERIFY(HasStraySelection(reference));
+        QCOMPARE(subject.text(), reference.text());
+        QCOMPARE(subject.cursorPosition(), reference.cursorPosition());
+        QVERIFY(!subject.hasSelectedText());
     }
 
     // From kLongText characters on the edit draws the text itself, and
@@ -479,8 +530,7 @@ private Q_SLOTS:
             << digits << 3000 << QList<int>{} << 2 << QString();
         QTest::newRow("one undo takes back what QLineEdit's does")
             << digits.left(5996) + QStringLiteral(" 123") << 5997
-            << QList<int>{KeyNamed("Delete"), -1, KeyNamed("Ctrl+Z")} << 0
-            << QStringLiteral("undo runs QLineEdit's own history, whose steps differ for a long text");
+            << QList<int>{KeyNamed("Delete"), -1, KeyNamed("Ctrl+Z")} << 0 << QString();
         QTest::newRow("right to left: the arrows move as QLineEdit's")
             << QStringLiteral("\u061c-") + QString(5000, QChar(0x0661)) + QStringLiteral(" \u0628") << 2500
             << QList<int>{KeyNamed("Right"), KeyNamed("Right"), KeyNamed("Ctrl+Right"),

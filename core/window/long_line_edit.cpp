@@ -43,13 +43,17 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMet
         update();
     };
     connect(this, &QLineEdit::textChanged, this, [this, redraw] {
-        if (!laidOutCommand_) SetLong(text().size() >= kLongText);
+        SetLong(text().size() >= kLongText);
+        // Changed by setText, or by a path the edit does not make itself.
+        if (!editing_) history_.Clear();
         redraw();
     });
-    connect(this, &QLineEdit::cursorPositionChanged, this, redraw);
+    // As QLineEdit's: a move of the cursor ends the step being typed.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this, redraw] {
+        if (!editing_) history_.Separate();
+        redraw();
+    });
     connect(this, &QLineEdit::selectionChanged, this, redraw);
-    // An edit ends what can be redone; set, the text has no history.
-    connect(this, &QLineEdit::textEdited, this, [this] { redoAvailable_ = false; });
 }
 
 // QLineEdit::setText, without laying out a long text whole first.
@@ -57,7 +61,7 @@ void LongLineEdit::SetText(const QString& text)
 {
     if (text.size() >= kLongText) SetLong(true);
     setText(text);
-    redoAvailable_ = false;
+    history_.Clear();
 }
 
 // Where the character at `offset` is drawn, in the edit's coordinates.
@@ -95,6 +99,20 @@ int LongLineEdit::PositionAt(const QPoint& point) const
 
 // Whether the edit draws its text itself.
 bool LongLineEdit::IsLong() const { return echoMode() == QLineEdit::NoEcho; }
+
+void LongLineEdit::Undo()
+{
+    if (!isReadOnly()) Apply(history_.Undo());
+}
+
+void LongLineEdit::Redo()
+{
+    if (!isReadOnly()) Apply(history_.Redo());
+}
+
+bool LongLineEdit::CanUndo() const { return !isReadOnly() && history_.CanUndo(); }
+
+bool LongLineEdit::CanRedo() const { return !isReadOnly() && history_.CanRedo(); }
 
 void LongLineEdit::paintEvent(QPaintEvent* event)
 {
@@ -136,12 +154,14 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
 
 void LongLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Paste)) DrawItselfFor(QGuiApplication::clipboard()->text().size());
-    if (!IsLong()) {
+    if (EditKey(event)) {
+        event->accept();
+    } else if (!IsLong()) {
         QLineEdit::keyPressEvent(event);
         return;
+    } else if (!LongTextKey(event)) {
+        QLineEdit::keyPressEvent(event);
     }
-    if (!LongTextKey(event)) QLineEdit::keyPressEvent(event);
     // QLineEdit puts the selection on X11's PRIMARY after every key it
     // knows; with nothing drawn its copy does nothing.
     if (event->isAccepted() && hasSelectedText()) CopySelection(QClipboard::Selection);
@@ -158,26 +178,30 @@ void LongLineEdit::dragMoveEvent(QDragMoveEvent* event)
     event->acceptProposedAction();
 }
 
-void LongLineEdit::DrawItselfFor(qsizetype inserted)
-{
-    if (!IsLong() && text().size() - selectedText().size() + inserted >= kLongText) SetLong(true);
-}
-
 void LongLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!IsLong()) {
-        // QLineEdit's own menu, whose Paste first tells whether the text
-        // becomes long: QLineEdit's paste would lay it out whole.
+        // QLineEdit's own menu, with the edits made as this edit makes them.
         QMenu* menu = createStandardContextMenu();
-        const QString pasteCaption = QLineEdit::tr("&Paste");
-        for (QAction* action : menu->actions()) {
-            if (!action->text().startsWith(pasteCaption)) continue;
-            action->disconnect(this);
-            connect(action, &QAction::triggered, this, [this] {
-                DrawItselfFor(QGuiApplication::clipboard()->text().size());
-                paste();
-            });
-        }
+        const auto redirect = [this, menu](const char* caption, auto command) {
+            const QString text = QLineEdit::tr(caption);
+            for (QAction* action : menu->actions()) {
+                if (!action->text().startsWith(text)) continue;
+                action->disconnect();
+                connect(action, &QAction::triggered, this, command);
+                return action;
+            }
+            return static_cast<QAction*>(nullptr);
+        };
+        if (QAction* undo = redirect("&Undo", [this] { Undo(); })) undo->setEnabled(CanUndo());
+        if (QAction* redo = redirect("&Redo", [this] { Redo(); })) redo->setEnabled(CanRedo());
+        redirect("Cu&t", [this] { CutSelection(); });
+        redirect("&Paste", [this] { Paste(QClipboard::Clipboard); });
+        redirect("Select All", [this] { SelectAll(); });
+        redirect("Delete", [this] {
+            RemoveSelected();
+            history_.Separate();
+        });
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());
         return;
@@ -197,22 +221,23 @@ void LongLineEdit::contextMenuEvent(QContextMenuEvent* event)
     const bool editable = !isReadOnly();
     const bool selected = hasSelectedText();
     if (editable) {
-        // Nothing to undo since the text was set is nothing modified
-        // (the edites never reset that mark); NoEcho hides redo's state.
-        add("&Undo", QKeySequence::Undo, isModified(), [this] { WithTextLaidOut([this] { undo(); }); });
-        add("&Redo", QKeySequence::Redo, redoAvailable_, [this] { WithTextLaidOut([this] { redo(); }); });
+        add("&Undo", QKeySequence::Undo, CanUndo(), [this] { Undo(); });
+        add("&Redo", QKeySequence::Redo, CanRedo(), [this] { Redo(); });
         menu->addSeparator();
         add("Cu&t", QKeySequence::Cut, selected, [this] { CutSelection(); });
     }
     add("&Copy", QKeySequence::Copy, selected, [this] { CopySelection(QClipboard::Clipboard); });
     if (editable) {
         add("&Paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
-            [this] { paste(); });
-        add("Delete", QKeySequence::UnknownKey, selected, [this] { del(); });
+            [this] { Paste(QClipboard::Clipboard); });
+        add("Delete", QKeySequence::UnknownKey, selected, [this] {
+            RemoveSelected();
+            history_.Separate();
+        });
     }
     menu->addSeparator();
     add("Select All", QKeySequence::SelectAll, selectedText().size() != text().size(),
-        [this] { selectAll(); });
+        [this] { SelectAll(); });
     menu->popup(event->globalPos());
 }
 
@@ -229,7 +254,7 @@ void LongLineEdit::mousePressEvent(QMouseEvent* event)
     pressAt_ = point;
     if (event->button() != Qt::RightButton && tripleClick_.isActive() &&
         (point - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
-        selectAll();
+        SelectAll();
         return;
     }
     if (!IsLong() || event->button() == Qt::RightButton) {
@@ -267,23 +292,18 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent* event)
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    // The middle button's paste deselects first: nothing of the text goes.
-    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
-        QGuiApplication::clipboard()->supportsSelection())
-        DrawItselfFor(QGuiApplication::clipboard()->text(QClipboard::Selection).size() +
-                      selectedText().size());
+    const bool selectionPaste = QGuiApplication::clipboard()->supportsSelection();
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && selectionPaste) {
+        // The paste deselects first: nothing of the text goes.
+        deselect();
+        Paste(QClipboard::Selection);
+        return;
+    }
     if (!IsLong()) {
         QLineEdit::mouseReleaseEvent(event);
         return;
     }
-    if (!QGuiApplication::clipboard()->supportsSelection()) return;
-    if (event->button() == Qt::LeftButton) {
-        CopySelection(QClipboard::Selection);
-    } else if (event->button() == Qt::MiddleButton && !isReadOnly()) {
-        deselect();
-        const QString selection = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        if (!selection.isEmpty()) insert(selection);
-    }
+    if (selectionPaste && event->button() == Qt::LeftButton) CopySelection(QClipboard::Selection);
 }
 
 void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
@@ -308,16 +328,58 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     setSelection(start, end - start);
 }
 
+// As QLineEdit's: the text lands where it is dropped, with nothing
+// selected; moved or copied within the edit, it is then selected.
 void LongLineEdit::dropEvent(QDropEvent* event)
 {
-    if (!isReadOnly() && event->mimeData()->hasText()) DrawItselfFor(event->mimeData()->text().size());
-    if (!IsLong() || isReadOnly() || !event->mimeData()->hasText()) {
+    const QString dropped = event->mimeData()->text();
+    if (isReadOnly() || dropped.isNull()) {
         QLineEdit::dropEvent(event);
         return;
     }
-    setCursorPosition(PositionAt(event->position().toPoint()));
-    insert(event->mimeData()->text());
+    const int oldStart = selectionStart();
+    const int oldEnd = selectionEnd();
+    const int at = PositionAt(event->position().toPoint());
+    deselect();
+    setCursorPosition(at);
     event->acceptProposedAction();
+    Insert(dropped);
+    if (event->source() != this) return;
+    const int length = static_cast<int>(dropped.size());
+    if (event->dropAction() != Qt::MoveAction || at <= oldStart)
+        setSelection(at, length);
+    else if (at <= oldEnd)
+        setSelection(oldStart, length);
+    else
+        setSelection(at - length, length);
+}
+
+// QLineEdit's, with the commit and what it replaces recorded as QLineEdit
+// records them.
+void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const bool editing = !isReadOnly() && (!event->commitString().isEmpty() || event->replacementLength() > 0 ||
+                                           !event->preeditString().isEmpty());
+    if (!editing) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    Edit([this, event] {
+        RemoveSelected();
+        const QString before = text();
+        const int at = std::max(cursorPosition() + event->replacementStart(), 0);
+        const QString replaced = before.mid(at, event->replacementLength());
+        const QString& commit = event->commitString();
+        if (before.size() - replaced.size() + commit.size() >= kLongText) SetLong(true);
+        QLineEdit::inputMethodEvent(event);
+        if (text().size() != before.size() - replaced.size() + commit.size()) {
+            history_.Clear(); // not as foreseen: a validator or a mask had its say
+            return;
+        }
+        if (!replaced.isEmpty())
+            history_.RecordSelectionRemoval({at, at, at + static_cast<int>(replaced.size())}, replaced);
+        history_.RecordInsertion({at, 0, 0}, commit);
+    });
 }
 
 QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -387,113 +449,288 @@ void LongLineEdit::SetLong(bool isLong)
     RestartBlinking();
 }
 
-// Runs `command` with the whole text laid out again: undo and redo
-// refuse to run when nothing is shown, or clear the whole text.
-template <typename Command> void LongLineEdit::WithTextLaidOut(Command command)
+template <typename Body> void LongLineEdit::Edit(Body edit)
 {
-    laidOutCommand_ = true;
-    SetEchoMode(QLineEdit::Normal);
-    command();
-    redoAvailable_ = isRedoAvailable();
-    laidOutCommand_ = false;
-    SetLong(text().size() >= kLongText);
+    const bool outermost = !editing_;
+    editing_ = true;
+    edit();
+    if (!outermost) return;
+    editing_ = false;
+    // setText, for a large change, marks the text as not modified.
+    setModified(history_.IsModified());
+}
+
+void LongLineEdit::Change(int position, int removed, const QString& inserted)
+{
+    if (removed == 0 && inserted.isEmpty()) return;
+    if (text().size() - removed + inserted.size() >= kLongText) SetLong(true);
+    if (removed + inserted.size() < kLongText) {
+        setSelection(position, removed);
+        if (inserted.isEmpty())
+            del();
+        else
+            insert(inserted);
+        return;
+    }
+    QString changed = text();
+    changed.replace(position, removed, inserted);
+    setText(changed);
+    setCursorPosition(position + static_cast<int>(inserted.size()));
+    Q_EMIT textEdited(text());
+}
+
+// As QLineEdit's selectAll, which ends the step being typed even when the
+// cursor stays where it is.
+void LongLineEdit::SelectAll()
+{
+    if (!text().isEmpty()) history_.Separate();
+    selectAll();
+}
+
+EditHistory::Caret LongLineEdit::CaretNow() const
+{
+    const int cursor = cursorPosition();
+    if (!hasSelectedText()) return {cursor, cursor, cursor};
+    return {cursor, selectionStart(), selectionEnd()};
+}
+
+void LongLineEdit::RemoveSelected()
+{
+    if (!hasSelectedText()) return;
+    Edit([this] {
+        const EditHistory::Caret before = CaretNow();
+        history_.RecordSelectionRemoval(before, selectedText());
+        Change(before.selectionStart, before.selectionEnd - before.selectionStart, {});
+    });
+}
+
+void LongLineEdit::Insert(const QString& inserted)
+{
+    Edit([this, &inserted] {
+        RemoveSelected();
+        history_.RecordInsertion(CaretNow(), inserted);
+        Change(cursorPosition(), 0, inserted);
+    });
+}
+
+// As QLineEdit pastes: a step of its own, also when it only removes the
+// selection.
+void LongLineEdit::Paste(QClipboard::Mode mode)
+{
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (isReadOnly() || (pasted.isEmpty() && !hasSelectedText())) return;
+    history_.Separate();
+    Insert(pasted);
+    history_.Separate();
+}
+
+// The selection, or the character before the cursor (a surrogate pair at
+// once, a combining mark alone), as QLineEdit's Backspace.
+void LongLineEdit::Backspace()
+{
+    if (hasSelectedText()) {
+        RemoveSelected();
+        return;
+    }
+    const int at = cursorPosition();
+    if (at == 0) return;
+    const QString whole = text();
+    int from = at - 1;
+    if (from > 0 && whole.at(from).isLowSurrogate() && whole.at(from - 1).isHighSurrogate()) --from;
+    Edit([&] {
+        history_.RecordBackspace(at, whole.mid(from, at - from));
+        Change(from, at - from, {});
+    });
+}
+
+// The selection, or the character after the cursor with its marks, as
+// QLineEdit's Delete.
+void LongLineEdit::Delete()
+{
+    if (hasSelectedText()) {
+        RemoveSelected();
+        return;
+    }
+    const int at = cursorPosition();
+    const int next = CharacterBoundary(at, true);
+    if (next <= at) return;
+    Edit([&] {
+        history_.RecordDeletion(at, text().mid(at, next - at));
+        Change(at, next - at, {});
+    });
+}
+
+void LongLineEdit::Apply(const std::optional<EditHistory::Step>& step)
+{
+    if (!step) return;
+    Edit([this, &step] {
+        deselect();
+        for (const EditHistory::Change& change : step->changes)
+            Change(change.position, change.removed, change.inserted);
+        const EditHistory::Caret& caret = step->caret;
+        const int length = static_cast<int>(text().size());
+        if (caret.selectionEnd > caret.selectionStart && length > 0) {
+            const int start = std::clamp(caret.selectionStart, 0, length);
+            const int end = std::clamp(caret.selectionEnd, 0, length);
+            if (caret.cursor == start)
+                setSelection(end, start - end);
+            else
+                setSelection(start, end - start);
+        } else {
+            deselect();
+            if (caret.cursor >= 0) setCursorPosition(std::min(caret.cursor, length));
+        }
+    });
+}
+
+// The keys that edit, in the order QLineEdit tells them apart; false for
+// the others.
+bool LongLineEdit::EditKey(QKeyEvent* event)
+{
+    using Key = QKeySequence::StandardKey;
+    const auto matchesAny = [event](std::initializer_list<Key> keys) {
+        return std::ranges::any_of(keys, [event](Key key) { return event->matches(key); });
+    };
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) return false;
+    if (event->matches(QKeySequence::Undo)) {
+        Undo();
+        return true;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        Redo();
+        return true;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy)) return false;
+    if (event->matches(QKeySequence::Paste)) {
+        // Ctrl+Shift+Insert pastes X11's PRIMARY.
+        const bool primary = QGuiApplication::clipboard()->supportsSelection() &&
+                             event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                             event->key() == Qt::Key_Insert;
+        Paste(primary ? QClipboard::Selection : QClipboard::Clipboard);
+        return true;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        CutSelection();
+        return true;
+    }
+    const int cursor = cursorPosition();
+    const int length = static_cast<int>(text().size());
+    if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        if (isReadOnly()) return true;
+        // QLineEdit copies what it cuts.
+        setSelection(cursor, length - cursor);
+        CopySelection(QClipboard::Clipboard);
+        Delete();
+        return true;
+    }
+    if (matchesAny({Key::MoveToStartOfLine, Key::MoveToStartOfBlock, Key::MoveToEndOfLine, Key::MoveToEndOfBlock,
+                    Key::SelectStartOfLine, Key::SelectStartOfBlock, Key::SelectEndOfLine, Key::SelectEndOfBlock,
+                    Key::MoveToNextChar, Key::SelectNextChar, Key::MoveToPreviousChar, Key::SelectPreviousChar,
+                    Key::MoveToNextWord, Key::MoveToPreviousWord, Key::SelectNextWord, Key::SelectPreviousWord}))
+        return false;
+    const bool wordBack = event->matches(QKeySequence::DeleteStartOfWord);
+    if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) || wordBack) {
+        if (isReadOnly()) return true;
+        if (!event->matches(QKeySequence::Delete)) {
+            // The selection grows from its anchor to the word's edge, and
+            // what it then holds goes; forward, with nothing to hold,
+            // QLineEdit deletes as Delete does.
+            const int anchor = Anchor();
+            const int edge = WordBoundary(cursor, !wordBack);
+            setSelection(anchor, edge - anchor);
+            if (wordBack && !hasSelectedText()) return true;
+        }
+        Delete();
+        return true;
+    }
+    if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        if (isReadOnly()) return true;
+        setSelection(0, length);
+        CopySelection(QClipboard::Clipboard);
+        Delete();
+        return true;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        if (isReadOnly()) return true;
+        if (event->modifiers() & Qt::ControlModifier) {
+            const int anchor = Anchor();
+            const int edge = WordBoundary(cursor, false);
+            setSelection(anchor, edge - anchor);
+            Delete();
+        } else {
+            Backspace();
+        }
+        return true;
+    }
+    if (isReadOnly() || event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R)
+        return false;
+    const QString typed = TypedBy(*event);
+    if (typed.isEmpty()) return false;
+    Insert(typed);
+    return true;
+}
+
+QString LongLineEdit::TypedBy(const QKeyEvent& event)
+{
+    if (event.text().isEmpty()) return {};
+    static QLineEdit* const probe = [] {
+        auto* edit = new QLineEdit; // kept to the end: asked on every key
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        return edit;
+    }();
+    probe->clear();
+    QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(),
+                   event.nativeModifiers(), event.text(), event.isAutoRepeat(), event.count());
+    QCoreApplication::sendEvent(probe, &copy);
+    return probe->text();
 }
 
 // A long text's keys that QLineEdit does with its layout, or not at all
 // when nothing is shown. False for the keys QLineEdit still does right.
 bool LongLineEdit::LongTextKey(QKeyEvent* event)
 {
-    const int cursor = cursorPosition();
-    // The keys that move, select or delete to the next or previous
-    // character or word.
-    enum class Does { Move, Select, Remove };
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection(QClipboard::Clipboard);
+        event->accept();
+        return true;
+    }
+    // The keys that move or select to the next or previous character or
+    // word.
     struct BoundaryKey {
         QKeySequence::StandardKey key;
-        Does does;
+        bool select;
         bool word;
         bool forward;
     };
     static constexpr BoundaryKey kBoundaryKeys[] = {
-        {QKeySequence::MoveToNextChar, Does::Move, false, true},
-        {QKeySequence::MoveToPreviousChar, Does::Move, false, false},
-        {QKeySequence::SelectNextChar, Does::Select, false, true},
-        {QKeySequence::SelectPreviousChar, Does::Select, false, false},
-        {QKeySequence::MoveToNextWord, Does::Move, true, true},
-        {QKeySequence::MoveToPreviousWord, Does::Move, true, false},
-        {QKeySequence::SelectNextWord, Does::Select, true, true},
-        {QKeySequence::SelectPreviousWord, Does::Select, true, false},
-        {QKeySequence::Delete, Does::Remove, false, true},
-        {QKeySequence::DeleteEndOfWord, Does::Remove, true, true},
-        {QKeySequence::DeleteStartOfWord, Does::Remove, true, false},
+        {QKeySequence::MoveToNextChar, false, false, true},
+        {QKeySequence::MoveToPreviousChar, false, false, false},
+        {QKeySequence::SelectNextChar, true, false, true},
+        {QKeySequence::SelectPreviousChar, true, false, false},
+        {QKeySequence::MoveToNextWord, false, true, true},
+        {QKeySequence::MoveToPreviousWord, false, true, false},
+        {QKeySequence::SelectNextWord, true, true, true},
+        {QKeySequence::SelectPreviousWord, true, true, false},
     };
     const auto found = std::ranges::find_if(
         kBoundaryKeys, [event](const BoundaryKey& entry) { return event->matches(entry.key); });
-    if (found != std::end(kBoundaryKeys)) {
-        // As QLineEdit's: the arrows go back in a text whose first strong
-        // character is right-to-left (Delete keys do not turn).
-        const bool forward =
-            found->does == Does::Remove || !text().isRightToLeft() ? found->forward : !found->forward;
-        const int position = found->word ? WordBoundary(cursor, forward) : CharacterBoundary(cursor, forward);
-        switch (found->does) {
-        case Does::Move:
-            if (!found->word && hasSelectedText() && ArrowGoesToSelectionEdge())
-                setCursorPosition(found->forward ? selectionEnd() : selectionStart());
-            else
-                setCursorPosition(position);
-            break;
-        case Does::Select: {
-            const int anchor = Anchor();
-            setSelection(anchor, position - anchor);
-            break;
-        }
-        case Does::Remove:
-            if (isReadOnly()) break;
-            if (found->word) {
-                // As QLineEdit: the selection grows from its anchor to the
-                // word's edge, and what it then holds goes.
-                const int anchor = Anchor();
-                setSelection(anchor, position - anchor);
-                if (hasSelectedText()) {
-                    del();
-                } else if (found->forward) {
-                    // QLineEdit then deletes as Delete does: the character at the cursor.
-                    const int at = cursorPosition();
-                    const int next = CharacterBoundary(at, true);
-                    if (next > at) {
-                        setSelection(next, at - next);
-                        del();
-                    }
-                }
-                break;
-            }
-            // A character through a selection, which an undo brings back
-            // with the cursor where QLineEdit's undo puts it, at the
-            // cursor (QLineEdit removes that one without selecting it, and
-            // its undo brings back no selection).
-            if (!hasSelectedText()) setSelection(position, cursor - position);
-            del();
-            break;
-        }
-    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
-        // QLineEdit copies what it cuts; with nothing drawn its copy does
-        // nothing, and the text would be lost.
-        if (isReadOnly()) return true;
-        setSelection(cursor, static_cast<int>(text().size()) - cursor);
-        CutSelection();
-    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
-        if (isReadOnly()) return true;
-        selectAll();
-        CutSelection();
-    } else if (event->matches(QKeySequence::Copy)) {
-        CopySelection(QClipboard::Clipboard);
-    } else if (event->matches(QKeySequence::Cut)) {
-        CutSelection();
-    } else if (event->matches(QKeySequence::Undo)) {
-        WithTextLaidOut([this] { undo(); });
-    } else if (event->matches(QKeySequence::Redo)) {
-        WithTextLaidOut([this] { redo(); });
+    if (found == std::end(kBoundaryKeys)) return false;
+    // As QLineEdit's: the arrows go back in a text whose first strong
+    // character is right-to-left.
+    const bool forward = text().isRightToLeft() ? !found->forward : found->forward;
+    const int cursor = cursorPosition();
+    const int position = found->word ? WordBoundary(cursor, forward) : CharacterBoundary(cursor, forward);
+    if (found->select) {
+        const int anchor = Anchor();
+        setSelection(anchor, position - anchor);
+    } else if (!found->word && hasSelectedText() && ArrowGoesToSelectionEdge()) {
+        setCursorPosition(found->forward ? selectionEnd() : selectionStart());
     } else {
-        return false;
+        setCursorPosition(position);
     }
     event->accept();
     return true;
@@ -526,7 +763,7 @@ void LongLineEdit::CutSelection()
 {
     if (isReadOnly() || !hasSelectedText()) return;
     CopySelection(QClipboard::Clipboard);
-    del();
+    RemoveSelected();
 }
 
 // The next or previous place the cursor may stand (not inside a

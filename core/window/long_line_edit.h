@@ -13,10 +13,19 @@
 // QLineEdit's echo mode to NoEcho, in which QLineEdit lays out nothing but
 // still keeps, edits and reports the text; the edit then does what that mode
 // turns off or does without a layout: drawing, mouse positions, cursor
-// moves, deletion by character or word, copy and cut, undo and redo (which
-// run with the echo back on), the context menu, the cursor rectangle for
-// input methods, and character places for screen readers. Typing, pasting,
-// backspace, Home and End and Select All stay QLineEdit's.
+// moves, copy, the context menu, the cursor rectangle for input methods,
+// and character places for screen readers. Home, End and Select All stay
+// QLineEdit's.
+//
+// At every length the edit makes its users' edits itself (typing, pasting,
+// dropping, deleting, cutting, input-method commits, undo and redo) and
+// keeps their history in an EditHistory, grouped as QLineEdit's. QLineEdit's
+// own history costs 20 bytes a character and undoes only with the text laid
+// out whole (and in NoEcho mode not at all). The public slots insert(),
+// del(), backspace(), cut(), paste(), undo() and redo() are QLineEdit's and
+// bypass that history: use Undo() and Redo(). A text set by setText or by a
+// path the edit does not make itself (a text dragged out of it) starts the
+// history again, as setText does in QLineEdit.
 // tests/long_line_edit_test.cpp holds it to QLineEdit's behaviour.
 #pragma once
 
@@ -25,7 +34,10 @@
 #include <QLineEdit>
 #include <QTextLayout>
 
+#include "edit_history.h"
+
 #include <memory>
+#include <optional>
 
 namespace calc {
 
@@ -49,6 +61,12 @@ public:
     // Whether the edit draws its text itself.
     [[nodiscard]] bool IsLong() const;
 
+    // Undo and redo as QLineEdit's, from the edit's own history.
+    void Undo();
+    void Redo();
+    [[nodiscard]] bool CanUndo() const;
+    [[nodiscard]] bool CanRedo() const;
+
 protected:
     // Where the text line lies inside the frame, as QLineEdit places it.
     [[nodiscard]] QRect Contents() const;
@@ -70,6 +88,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
+    void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     void focusInEvent(QFocusEvent* event) override;
@@ -89,13 +108,35 @@ private:
     void SetEchoMode(EchoMode mode);
 
     void SetLong(bool isLong);
-    // Draws the text itself before `inserted` characters come in, when they
-    // make it long (in place of the selection).
-    void DrawItselfFor(qsizetype inserted);
 
-    // Runs `command` with the whole text laid out again: undo and redo
-    // refuse to run when nothing is shown, or clear the whole text.
-    template <typename Command> void WithTextLaidOut(Command command);
+    // Runs `edit`, which changes the text through the functions below: its
+    // own moves of the cursor start no new undo step.
+    template <typename Body> void Edit(Body edit);
+
+    // Replaces `removed` characters from `position` with `inserted`, the
+    // cursor after them. Small changes go through QLineEdit's insert and
+    // del, which tell screen readers just what changed; large ones through
+    // setText, as QLineEdit's insert records a command per character.
+    void Change(int position, int removed, const QString& inserted);
+
+    // QLineEdit's edits, with their history recorded as QLineEdit records
+    // it.
+    void RemoveSelected();
+    void Insert(const QString& inserted);
+    void Paste(QClipboard::Mode mode);
+    void Backspace();
+    void Delete();
+    void Apply(const std::optional<EditHistory::Step>& step);
+    void SelectAll();
+
+    [[nodiscard]] EditHistory::Caret CaretNow() const;
+
+    // The keys that edit, at every length: false for the others.
+    bool EditKey(QKeyEvent* event);
+
+    // What a key types, as QLineEdit would type it: asked of an empty
+    // QLineEdit, so that which keys type stays the toolkit's.
+    static QString TypedBy(const QKeyEvent& event);
 
     // A long text's keys that QLineEdit does with its layout, or not at all
     // when nothing is shown. False for the keys QLineEdit still does right.
@@ -153,8 +194,8 @@ private:
     int firstShown_ = 0; // the first character laid out
     qreal shift_ = 0;    // how much of it and those after lies left of the line
     bool cursorShown_ = true;
-    bool laidOutCommand_ = false;
-    bool redoAvailable_ = false; // known only after an undo or redo
+    EditHistory history_;
+    bool editing_ = false; // inside Edit
     QBasicTimer blinking_;
     QBasicTimer tripleClick_; // runs for the double-click time after a double-click
     QPoint tripleClickAt_;
