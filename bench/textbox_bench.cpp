@@ -167,16 +167,18 @@ Figures Measure(const QString& number, int rounds, int idleMilliseconds)
             QTest::mouseDClick(first, Qt::LeftButton, {}, middle);
         });
     const QString pasted = first->text();
+    // Emptied by setText: QLineEdit's clear() records 20 bytes a character
+    // of history (320 MB for 16 MiB), which no user step of the box does.
     figures.menuPaste = MedianMilliseconds(
-        window, 1, [&] { PasteFromMenu(first); }, [&] { first->clear(); });
+        window, 1, [&] { PasteFromMenu(first); }, [&] { first->setText(QString()); });
     figures.drop = MedianMilliseconds(
-        window, 1, [&] { Drop(first, pasted); }, [&] { first->clear(); });
+        window, 1, [&] { Drop(first, pasted); }, [&] { first->setText(QString()); });
     figures.middlePaste = -1;
     if (QGuiApplication::clipboard()->supportsSelection()) {
         figures.middlePaste = MedianMilliseconds(
             window, 1, [&] { QTest::mouseClick(first, Qt::MiddleButton, {}, middle); },
             [&] {
-                first->clear();
+                first->setText(QString());
                 QGuiApplication::clipboard()->setText(pasted, QClipboard::Selection);
             });
     }
