@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QtTest>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -378,6 +379,37 @@ private Q_SLOTS:
         QVERIFY(!subject.hasSelectedText());
     }
 
+    // An input method's text being composed is shown in a long text where
+    // it will land, and its commit lands there, as in a short one.
+    void showsTheTextBeingComposed()
+    {
+        const QString digits(6000, QLatin1Char('7'));
+        const auto edit = [](const QString& text, int cursor) {
+            auto made = std::make_unique<calc::LongLineEdit>();
+            made->setMaxLength(std::numeric_limits<int>::max());
+            made->resize(300, 30);
+            made->SetText(text);
+            made->setCursorPosition(cursor);
+            return made;
+        };
+        const auto composing = edit(digits, 10);
+        const auto typed = edit(QString(digits).insert(10, QStringLiteral("42")), 12);
+        const QImage before = composing->grab().toImage();
+        QInputMethodEvent compose(QStringLiteral("42"), {});
+        QCoreApplication::sendEvent(composing.get(), &compose);
+        QCOMPARE(composing->text(), digits);
+        QVERIFY(composing->grab().toImage() != before);
+        QCOMPARE(composing->grab().toImage(), typed->grab().toImage());
+
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("42"));
+        QCoreApplication::sendEvent(composing.get(), &commit);
+        QCOMPARE(composing->text(), typed->text());
+        QCOMPARE(composing->cursorPosition(), 12);
+        QCOMPARE(composing->grab().toImage(), typed->grab().toImage());
+        QVERIFY(composing->CanUndo());
+    }
+
     // From kLongText characters on the edit draws the text itself, and
     // below it QLineEdit does, whichever way the text crosses it.
     void drawsLongTextsItself()
@@ -531,6 +563,15 @@ private Q_SLOTS:
         QTest::newRow("one undo takes back what QLineEdit's does")
             << digits.left(5996) + QStringLiteral(" 123") << 5997
             << QList<int>{KeyNamed("Delete"), -1, KeyNamed("Ctrl+Z")} << 0 << QString();
+        QTest::newRow("Select All ends the step being typed, though the cursor stays")
+            << digits << 6000
+            << QList<int>{KeyNamed("Ctrl+A"), -1, KeyNamed("Ctrl+A"), KeyNamed("Right"), -1, KeyNamed("Ctrl+Z")}
+            << 0 << QString();
+        QTest::newRow("a redo leaves the cursor where QLineEdit's does")
+            << digits << 3000
+            << QList<int>{KeyNamed("Shift+Insert"), -1, KeyNamed("Ctrl+Z"), KeyNamed("Ctrl+Z"),
+                          KeyNamed("Ctrl+Shift+Z")}
+            << 0 << QString();
         QTest::newRow("right to left: the arrows move as QLineEdit's")
             << QStringLiteral("\u061c-") + QString(5000, QChar(0x0661)) + QStringLiteral(" \u0628") << 2500
             << QList<int>{KeyNamed("Right"), KeyNamed("Right"), KeyNamed("Ctrl+Right"),

@@ -13,6 +13,7 @@
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
+#include <QTextCharFormat>
 
 #include <algorithm>
 #include <cmath>
@@ -145,11 +146,20 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
         }
     }
     painter.setPen(palette().color(QPalette::Text));
-    window.layout->draw(&painter, window.topLeft, selections, contents);
-    const int cursor = cursorPosition() - window.first;
-    if (hasFocus() && !isReadOnly() && cursorShown_ && cursor >= 0 && cursor <= shownLength)
-        window.layout->drawCursor(&painter, window.topLeft, cursor,
-                                  style()->pixelMetric(QStyle::PM_TextCursorWidth));
+    int cursor = cursorPosition() - window.first;
+    const QTextLayout* shown = window.layout.get();
+    std::unique_ptr<QTextLayout> composing;
+    if (!composed_.isEmpty() && cursor >= 0 && cursor <= shownLength) {
+        // As QLineEdit shows it: at the cursor, in the input method's
+        // formats, with its cursor.
+        int first = window.first;
+        composing = LayOut(first, shownLength, cursor);
+        shown = composing.get();
+        cursor += composedCursor_;
+    }
+    shown->draw(&painter, window.topLeft, selections, contents);
+    if (hasFocus() && !isReadOnly() && cursorShown_ && cursor >= 0 && cursor <= shownLength + composed_.size())
+        shown->drawCursor(&painter, window.topLeft, cursor, style()->pixelMetric(QStyle::PM_TextCursorWidth));
 }
 
 void LongLineEdit::keyPressEvent(QKeyEvent* event)
@@ -358,6 +368,19 @@ void LongLineEdit::dropEvent(QDropEvent* event)
 // records them.
 void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
+    // Kept for drawing a long text: QLineEdit keeps none in NoEcho mode.
+    composed_ = event->preeditString();
+    composedFormats_.clear();
+    composedCursor_ = static_cast<int>(composed_.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            composedCursor_ = attribute.start;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid()) composedFormats_.append({attribute.start, attribute.length, format});
+        }
+    }
+    update();
     const bool editing = !isReadOnly() && (!event->commitString().isEmpty() || event->replacementLength() > 0 ||
                                            !event->preeditString().isEmpty());
     if (!editing) {
@@ -857,7 +880,7 @@ int LongLineEdit::Span() const { return 4 * std::max(Line().width(), 1) + 64; }
 
 // A layout of `count` characters from `first`, both moved off the
 // middle of a surrogate pair.
-std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count) const
+std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int composedAt) const
 {
     const QString whole = text();
     first = std::clamp(first, 0, static_cast<int>(whole.size()));
@@ -874,6 +897,13 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count) const
     option.setTextDirection(layoutDirection());
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
+    if (composedAt >= 0) {
+        layout->setPreeditArea(composedAt, composed_);
+        QList<QTextLayout::FormatRange> formats = composedFormats_;
+        for (QTextLayout::FormatRange& format : formats)
+            format.start += composedAt;
+        layout->setFormats(formats);
+    }
     layout->beginLayout();
     layout->createLine();
     layout->endLayout();

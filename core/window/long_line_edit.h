@@ -169,8 +169,9 @@ private:
     [[nodiscard]] int Span() const;
 
     // A layout of `count` characters from `first`, both moved off the
-    // middle of a surrogate pair.
-    [[nodiscard]] std::unique_ptr<QTextLayout> LayOut(int& first, int count) const;
+    // middle of a surrogate pair; with the text being composed in an input
+    // method shown at `composedAt`, counted from `first`, when that is not -1.
+    [[nodiscard]] std::unique_ptr<QTextLayout> LayOut(int& first, int count, int composedAt = -1) const;
 
     // The shown part as it was last scrolled.
     [[nodiscard]] Window LaidOut() const;
@@ -194,6 +195,12 @@ private:
     int firstShown_ = 0; // the first character laid out
     qreal shift_ = 0;    // how much of it and those after lies left of the line
     bool cursorShown_ = true;
+    // The text an input method is composing, which QLineEdit does not keep
+    // in NoEcho mode: its formats, counted from its start, and the cursor
+    // in it.
+    QString composed_;
+    QList<QTextLayout::FormatRange> composedFormats_;
+    int composedCursor_ = 0;
     EditHistory history_;
     bool editing_ = false; // inside Edit
     QBasicTimer blinking_;
