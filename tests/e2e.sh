@@ -187,7 +187,8 @@ done
 # The same keys on a short text and on one of 6000 characters (which the
 # box draws itself) give the same clipboard, PRIMARY and start of the text:
 # word moves, a word selected with the keyboard, copied, then cut by Ctrl+K
-# from the next word on.
+# from the next word on, a digit typed and Ctrl+Z (which takes back both,
+# as the cut and the digit are one step).
 same_keys_on() { # TAIL: the text's start is the same each time
     printf '%s' "-12,5 34.5 7.25$1" | xclip -i -selection clipboard
     click Text1
@@ -195,14 +196,17 @@ same_keys_on() { # TAIL: the text's start is the same each time
     local copied primary
     copied=$(xclip -o -selection clipboard 2>/dev/null)
     primary=$(xclip -o -selection primary 2>/dev/null)
-    keys Right ctrl+Right ctrl+k
-    printf '%s|%s|%s|%s' "$copied" "$primary" "$(xclip -o -selection clipboard 2>/dev/null | head -c 4)" \
-        "$(read_box Text1)"
+    keys Right ctrl+Right ctrl+k 9
+    local cut
+    cut=$(xclip -o -selection clipboard 2>/dev/null | head -c 4)
+    keys ctrl+z
+    printf '%s|%s|%s|%s' "$copied" "$primary" "$cut" "$(read_box Text1 | head -c 15)"
 }
 short_result=$(same_keys_on "")
 long_result=$(same_keys_on "$(printf '7%.0s' $(seq 6000))")
-check "clipboard, PRIMARY, Ctrl+K's cut and text after the same keys on 6000 characters" "$short_result" \
+check "clipboard, PRIMARY, Ctrl+K's cut, text and undo after the same keys on 6000 characters" "$short_result" \
     "$long_result"
+check "one Ctrl+Z takes back the cut and the digit" "-12,5 34.5 7.25" "${short_result##*|}"
 set_box Text1 "6"
 set_box Text2 "3"
 

@@ -700,11 +700,17 @@ bool LongLineEdit::EditKey(QKeyEvent* event)
 QString LongLineEdit::TypedBy(const QKeyEvent& event)
 {
     if (event.text().isEmpty()) return {};
-    static QLineEdit* const probe = [] {
-        auto* edit = new QLineEdit; // kept to the end: asked on every key
-        edit->setMaxLength(std::numeric_limits<int>::max());
-        return edit;
-    }();
+    // Kept while the application runs (asked on every key typed), and
+    // gone with it, before the toolkit's fonts.
+    static QLineEdit* probe = nullptr;
+    if (probe == nullptr) {
+        probe = new QLineEdit;
+        probe->setMaxLength(std::numeric_limits<int>::max());
+        qAddPostRoutine([] {
+            delete probe;
+            probe = nullptr;
+        });
+    }
     probe->clear();
     QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(),
                    event.nativeModifiers(), event.text(), event.isAutoRepeat(), event.count());
