@@ -346,6 +346,45 @@ private Q_SLOTS:
                 .arg(described.join(QStringLiteral(", ")), Describe(subject), Describe(reference))));
     }
 
+    // Backspace and Delete send the signals QLineEdit's send: no
+    // selection comes and goes on the way (screen readers hear of it).
+    void deletionSignalsAsQLineEdit_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("openBecause");
+        QTest::newRow("Backspace, short") << 20 << static_cast<int>(Qt::Key_Backspace) << QString();
+        QTest::newRow("Backspace, long") << 6000 << static_cast<int>(Qt::Key_Backspace) << QString();
+        QTest::newRow("Delete, short") << 20 << static_cast<int>(Qt::Key_Delete) << QString();
+        QTest::newRow("Delete, long")
+            << 6000 << static_cast<int>(Qt::Key_Delete)
+            << QStringLiteral("a long text's Delete removes the character through a selection, which QLineEdit's "
+                              "del needs with nothing laid out");
+    }
+    void deletionSignalsAsQLineEdit()
+    {
+        QFETCH(int, length);
+        QFETCH(int, key);
+        QFETCH(QString, openBecause);
+        const auto signalsOf = [&](QLineEdit& edit) {
+            edit.setMaxLength(std::numeric_limits<int>::max());
+            edit.setText(QString(length, QLatin1Char('7')));
+            edit.setCursorPosition(length / 2);
+            QSignalSpy selection(&edit, &QLineEdit::selectionChanged);
+            QSignalSpy cursor(&edit, &QLineEdit::cursorPositionChanged);
+            QSignalSpy changed(&edit, &QLineEdit::textChanged);
+            QSignalSpy edited(&edit, &QLineEdit::textEdited);
+            QTest::keyClick(&edit, static_cast<Qt::Key>(key));
+            return QList<qsizetype>{selection.size(), cursor.size(), changed.size(), edited.size()};
+        };
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        const QList<qsizetype> expected = signalsOf(reference);
+        const QList<qsizetype> got = signalsOf(subject);
+        if (!openBecause.isEmpty()) QEXPECT_FAIL("", qPrintable(openBecause), Continue);
+        QCOMPARE(got, expected);
+    }
+
     // A redo that QLineEdit ends with a stray selection (see
     // HasStraySelection) ends here with the cursor where QLineEdit's is and
     // nothing selected, at either length.

@@ -557,12 +557,17 @@ void LongLineEdit::Backspace()
     }
     const int at = cursorPosition();
     if (at == 0) return;
-    const QString whole = text();
-    int from = at - 1;
-    if (from > 0 && whole.at(from).isLowSurrogate() && whole.at(from - 1).isHighSurrogate()) --from;
+    QString removed;
+    {
+        const QString whole = text(); // gone before the edit: it would copy the text
+        int from = at - 1;
+        if (from > 0 && whole.at(from).isLowSurrogate() && whole.at(from - 1).isHighSurrogate()) --from;
+        removed = whole.mid(from, at - from);
+    }
+    // QLineEdit's own, which tells screen readers only what went.
     Edit([&] {
-        history_.RecordBackspace(at, whole.mid(from, at - from));
-        Change(from, at - from, {});
+        history_.RecordBackspace(at, removed);
+        backspace();
     });
 }
 
@@ -577,9 +582,18 @@ void LongLineEdit::Delete()
     const int at = cursorPosition();
     const int next = CharacterBoundary(at, true);
     if (next <= at) return;
+    const QString removed = text().mid(at, next - at);
     Edit([&] {
-        history_.RecordDeletion(at, text().mid(at, next - at));
-        Change(at, next - at, {});
+        history_.RecordDeletion(at, removed);
+        // With nothing laid out QLineEdit's del finds no character to
+        // delete; with its layout it tells screen readers only what went.
+        if (IsLong()) {
+            Change(at, next - at, {});
+            return;
+        }
+        const qsizetype before = text().size();
+        del();
+        if (before - text().size() != removed.size()) history_.Clear(); // its clusters differ: not seen
     });
 }
 
