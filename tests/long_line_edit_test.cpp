@@ -1,17 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Brivo calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The long-text line edit against QLineEdit: the same seeded random keys on
-// both, each holding the same text (around the length where the edit
-// starts drawing the text itself, crossing it both ways), and after every
-// key the text, cursor, selection, clipboard and X11 PRIMARY compared. A
-// failing seed is shrunk to the fewest keys that still differ and printed.
+// The long-text line edit against QLineEdit: the same seeded random keys
+// and mouse steps on both, each holding the same text (around the length
+// where the edit starts drawing the text itself, crossing it both ways),
+// and after every step the text, cursor, selection, clipboard, X11 PRIMARY,
+// whether undo and redo are open, and the picture of the edit compared. A
+// failing seed is shrunk to the fewest steps that still differ and printed.
 // Runs under X11 (tests/with_xvfb.sh), which has a PRIMARY selection.
 #include "long_line_edit.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QGlyphRun>
 #include <QMimeData>
+#include <QPainter>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <memory>
@@ -88,6 +92,7 @@ struct State {
     QString primary;
     bool canUndo = false;
     bool canRedo = false;
+    QImage picture; // of the edit, as drawn
     bool operator==(const State&) const = default;
 };
 
@@ -121,7 +126,18 @@ QString Describe(const Step& step)
     return {};
 }
 
-State StateOf(const QLineEdit& edit, bool canUndo, bool canRedo)
+// The edit as drawn, without its cursor: QLineEdit draws it without the
+// focus when a selection comes (Fusion blinks it with a selection), the
+// edit only with the focus, and the edits here have none.
+QImage PictureOf(QLineEdit& edit)
+{
+    QImage picture = edit.grab().toImage();
+    QPainter painter(&picture);
+    painter.fillRect(static_cast<QWidget&>(edit).inputMethodQuery(Qt::ImCursorRectangle).toRect(), Qt::magenta);
+    return picture;
+}
+
+State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     return {edit.text(),
@@ -131,7 +147,8 @@ State StateOf(const QLineEdit& edit, bool canUndo, bool canRedo)
             clipboard->text(QClipboard::Clipboard),
             clipboard->text(QClipboard::Selection),
             canUndo,
-            canRedo};
+            canRedo,
+            PictureOf(edit)};
 }
 
 // The first text: digits in groups with marks and blanks, as pasted numbers
@@ -223,10 +240,47 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
 // index -1 (Qt 6.4); the edit leaves nothing selected.
 bool HasStraySelection(const QLineEdit& edit) { return edit.hasSelectedText() && edit.selectionStart() < 0; }
 
+// Whether QLineEdit draws a surrogate pair of its text as two broken
+// halves: Qt 6.4 shapes a run of one script between blanks in pieces of
+// 4096 code units, and a pair across a piece's end falls apart (asked of a
+// layout of the whole text, as QLineEdit lays it out). The edit lays out
+// less at a time.
+bool SplitsAPair(const QLineEdit& edit)
+{
+    QString text = edit.text();
+    if (text.size() <= 4096) return false;
+    for (QChar& c : text) // as QLineEdit shows them
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    QTextLayout whole(text, edit.font());
+    whole.beginLayout();
+    whole.createLine();
+    whole.endLayout();
+    for (int at = 4095; at + 1 < text.size(); ++at) {
+        if (!text.at(at).isHighSurrogate()) continue;
+        qsizetype glyphs = 0;
+        for (const QGlyphRun& run : whole.lineAt(0).glyphRuns(at, 2))
+            glyphs += run.glyphIndexes().size();
+        if (glyphs > 1) return true;
+    }
+    return false;
+}
+
+// Whether QLineEdit shows a long text's end with the cursor out of view:
+// after a change before the shown part it keeps its scroll in pixels, and
+// when the text then ends left of it, it shows the end (Qt 6.4). The edit
+// shows the cursor. (Drawn again, QLineEdit scrolls to the cursor.)
+bool LostItsCursor(const QLineEdit& edit)
+{
+    const QRect cursor = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return cursor.center().x() < 0 || cursor.center().x() >= edit.width();
+}
+
 // The index of the first step after which the two differ, or -1; the
 // states then in `subjectState` and `referenceState`.
 int FirstDifference(const QString& start, int cursor, const std::vector<Step>& steps, State& subjectState,
-                    State& referenceState)
+                    State& referenceState, bool pictures = true)
 {
     calc::LongLineEdit subject;
     QLineEdit reference;
@@ -244,12 +298,21 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
         subjectState = StateOf(subject, subject.CanUndo(), subject.CanRedo());
         Apply(reference, steps[i], primary);
         referenceState = StateOf(reference, reference.isUndoAvailable(), reference.isRedoAvailable());
+        if (!pictures) subjectState.picture = referenceState.picture = QImage();
+        if (SplitsAPair(reference) || LostItsCursor(reference)) {
+            // Neither is copied: compared without the pictures, and the
+            // sequence ends here, as where QLineEdit then puts what depends
+            // on it.
+            referenceState.picture = subjectState.picture;
+            return subjectState == referenceState ? -1 : static_cast<int>(i);
+        }
         if (HasStraySelection(reference)) {
             // Not copied: compared without the selection, and the sequence
             // ends here, as what QLineEdit does next depends on it.
             referenceState.selectionStart = -1;
             referenceState.selected.clear();
             referenceState.primary = subjectState.primary; // QLineEdit's holds the stray selection
+            referenceState.picture = subjectState.picture;
             return subjectState == referenceState ? -1 : static_cast<int>(i);
         }
         if (!(subjectState == referenceState)) return static_cast<int>(i);
@@ -339,11 +402,45 @@ private Q_SLOTS:
             described << Describe(step);
         QFAIL(qPrintable(
             QStringLiteral("seed %1: a text of %2 characters, cursor at %3, then %4:\n"
-                           "  long-text edit: %5\n  QLineEdit:      %6")
+                           "  long-text edit: %5\n  QLineEdit:      %6%7")
                 .arg(seed)
                 .arg(start.size())
                 .arg(cursor)
-                .arg(described.join(QStringLiteral(", ")), Describe(subject), Describe(reference))));
+                .arg(described.join(QStringLiteral(", ")), Describe(subject), Describe(reference),
+                     subject.picture == reference.picture ? QString() : QStringLiteral("\n  drawn differently"))));
+    }
+
+    // The shown part is drawn as QLineEdit draws it, tabs and all, to the
+    // pixel, also far from the text's start.
+    void drawnAsQLineEdit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        const QString digits(6000, QLatin1Char('7'));
+        QTest::newRow("digits, at the end") << digits << 6000;
+        QTest::newRow("digits, in the middle") << digits << 3000;
+        QString tabbed;
+        while (tabbed.size() < 6000)
+            tabbed += QStringLiteral("1234,5\t-7\t");
+        QTest::newRow("tabs, at the end") << tabbed << static_cast<int>(tabbed.size());
+        QTest::newRow("tabs, in the middle") << tabbed << 3001;
+        QTest::newRow("one tab far back") << QStringLiteral("12\t") + digits + QStringLiteral("\t5\t6") << 6005;
+    }
+    void drawnAsQLineEdit()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->resize(300, 30);
+            edit->setText(text);
+            edit->setCursorPosition(0);
+            edit->grab(); // scrolled as shown
+            edit->setCursorPosition(cursor);
+        }
+        QCOMPARE(subject.grab().toImage(), reference.grab().toImage());
     }
 
     // Backspace and Delete send the signals QLineEdit's send: no
@@ -462,6 +559,8 @@ private Q_SLOTS:
         QTest::keyClick(&edit, Qt::Key_2);
         QVERIFY(edit.IsLong());
         QTest::keyClick(&edit, Qt::Key_Backspace);
+        QVERIFY(edit.IsLong()); // until a text is set
+        edit.SetText(QString(4095, QLatin1Char('1')));
         QVERIFY(!edit.IsLong());
         edit.SetText(QString(4096, QLatin1Char('1')));
         QVERIFY(edit.IsLong());
@@ -578,49 +677,52 @@ private Q_SLOTS:
         QTest::addColumn<int>(
             "mouse"); // 0 none, 1 drop at x, 2 drag out at x, 3 middle-click at x, 4 drag over x
         QTest::addColumn<QString>("openBecause"); // empty: fixed
+        QTest::addColumn<QString>("drawnApartBecause"); // empty: drawn as QLineEdit's
         const QString digits = QString(6000, QLatin1Char('7'));
         const QString numbers = digits.left(5000) + QStringLiteral(" -12,5 34.5");
-        QTest::newRow("a drop lands at the pointer") << digits << 3000 << QList<int>{} << 1 << QString();
+        QTest::newRow("a drop lands at the pointer") << digits << 3000 << QList<int>{} << 1 << QString() << QString();
         QTest::newRow("a text dragged over puts the cursor at the pointer")
-            << digits << 3000 << QList<int>{} << 4 << QString();
+            << digits << 3000 << QList<int>{} << 4 << QString() << QString();
         QTest::newRow("Ctrl+K puts what it cuts on the clipboard")
-            << digits << 3000 << QList<int>{KeyNamed("Ctrl+K")} << 0 << QString();
+            << digits << 3000 << QList<int>{KeyNamed("Ctrl+K")} << 0 << QString() << QString();
         QTest::newRow("a keyboard selection goes to PRIMARY")
             << digits << 3000 << QList<int>{KeyNamed("Shift+Right"), KeyNamed("Shift+Home")} << 3
-            << QString();
+            << QString() << QString();
         QTest::newRow("Ctrl+Left stops where QLineEdit's does")
             << numbers << static_cast<int>(numbers.size())
             << QList<int>{KeyNamed("Ctrl+Left"), KeyNamed("Ctrl+Left"), KeyNamed("Ctrl+Left"),
                           KeyNamed("Ctrl+Left")}
-            << 0 << QString();
+            << 0 << QString() << QString();
         QTest::newRow("Ctrl+Backspace deletes what QLineEdit's does")
             << numbers << static_cast<int>(numbers.size())
             << QList<int>{KeyNamed("Ctrl+Backspace"), KeyNamed("Ctrl+Backspace"), KeyNamed("Ctrl+Backspace")}
-            << 0 << QString();
+            << 0 << QString() << QString();
         QTest::newRow("a drag that leaves the box below selects to the end")
-            << digits << 3000 << QList<int>{} << 2 << QString();
+            << digits << 3000 << QList<int>{} << 2 << QString() << QString();
         QTest::newRow("one undo takes back what QLineEdit's does")
             << digits.left(5996) + QStringLiteral(" 123") << 5997
-            << QList<int>{KeyNamed("Delete"), -1, KeyNamed("Ctrl+Z")} << 0 << QString();
+            << QList<int>{KeyNamed("Delete"), -1, KeyNamed("Ctrl+Z")} << 0 << QString() << QString();
         QTest::newRow("Select All ends the step being typed, though the cursor stays")
             << digits << 6000
             << QList<int>{KeyNamed("Ctrl+A"), -1, KeyNamed("Ctrl+A"), KeyNamed("Right"), -1, KeyNamed("Ctrl+Z")}
-            << 0 << QString();
+            << 0 << QString() << QString();
         QTest::newRow("a redo leaves the cursor where QLineEdit's does")
             << digits << 3000
             << QList<int>{KeyNamed("Shift+Insert"), -1, KeyNamed("Ctrl+Z"), KeyNamed("Ctrl+Z"),
                           KeyNamed("Ctrl+Shift+Z")}
-            << 0 << QString();
+            << 0 << QString() << QString();
         QTest::newRow("right to left: the arrows move as QLineEdit's")
             << QStringLiteral("\u061c-") + QString(5000, QChar(0x0661)) + QStringLiteral(" \u0628") << 2500
             << QList<int>{KeyNamed("Right"), KeyNamed("Right"), KeyNamed("Ctrl+Right"),
                           KeyNamed("Shift+Left")}
-            << 0 << QString();
+            << 0 << QString()
+            << QStringLiteral("a right-to-left long text is laid out from its shown part, which QLineEdit "
+                              "lays out and aligns as a whole");
         QTest::newRow("a long cluster is one character")
             << digits.left(3000) + QStringLiteral("e") + QString(40, QChar(0x0301)) + digits.left(3000)
             << 3000
             << QList<int>{KeyNamed("Right"), KeyNamed("Delete"), KeyNamed("Left"), KeyNamed("Backspace")} << 0
-            << QString();
+            << QString() << QString();
     }
     void knownDifferences()
     {
@@ -629,6 +731,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, keys);
         QFETCH(int, mouse);
         QFETCH(QString, openBecause);
+        QFETCH(QString, drawnApartBecause);
         std::vector<Step> steps;
         for (const int key : keys) {
             Step step;
@@ -653,12 +756,15 @@ private Q_SLOTS:
         }
         State subject;
         State reference;
-        const int failed = FirstDifference(start, cursor, steps, subject, reference);
+        const int failed = FirstDifference(start, cursor, steps, subject, reference, drawnApartBecause.isEmpty());
         if (!openBecause.isEmpty()) QEXPECT_FAIL("", qPrintable(openBecause), Continue);
         QVERIFY2(failed < 0,
                  qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
                                 .arg(failed + 1)
                                 .arg(Describe(subject), Describe(reference))));
+        if (drawnApartBecause.isEmpty()) return;
+        QEXPECT_FAIL("", qPrintable(drawnApartBecause), Continue);
+        QVERIFY(FirstDifference(start, cursor, steps, subject, reference) < 0);
     }
 };
 

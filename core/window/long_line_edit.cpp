@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDragMoveEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -16,12 +17,16 @@
 #include <QTextCharFormat>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 namespace calc {
 
 namespace {
+
+// QTextLayout's tab stop distance, as QLineEdit leaves it.
+constexpr qreal kTabStopDistance = 80;
 
 // What QLineEdit draws as a blank: the controls but tab, and the line and
 // paragraph separators.
@@ -35,6 +40,7 @@ bool IsShownAsBlank(QChar c)
 
 LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMethodHints())
 {
+    asciiAdvances_.fill(std::numeric_limits<qreal>::quiet_NaN());
     // QLineEdit repaints only the cursor's rectangle as it knows it,
     // which is not where the edit draws a long text.
     const auto redraw = [this] {
@@ -44,7 +50,15 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMet
         update();
     };
     connect(this, &QLineEdit::textChanged, this, [this, redraw] {
-        SetLong(text().size() >= kLongText);
+        ForgetPhasesFrom(editing_ ? changedFrom_ : 0);
+        changedFrom_ = std::numeric_limits<int>::max();
+        // Once long, the edit goes on drawing the text itself while it is
+        // edited, also below kLongText: QLineEdit would take up its own
+        // scrolling where it last left it, not where the text is shown.
+        if (text().size() >= kLongText)
+            SetLong(true);
+        else if (!editing_)
+            SetLong(false);
         // Changed by setText, or by a path the edit does not make itself.
         if (!editing_) history_.Clear();
         redraw();
@@ -62,6 +76,7 @@ void LongLineEdit::SetText(const QString& text)
 {
     if (text.size() >= kLongText) SetLong(true);
     setText(text);
+    if (text.size() < kLongText) SetLong(false); // also for the text it had
     history_.Clear();
 }
 
@@ -131,11 +146,25 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
     painter.setClipRect(contents);
 
     const Window window = ScrolledToCursor();
-    const int shownLength = static_cast<int>(window.layout->text().size());
+    // Drawn from a few characters before the first shown one: QLineEdit
+    // draws their ends in the margin left of the line.
+    int first = std::max(window.first - 4, 0);
+    if (first > 0 && text().at(first).isLowSurrogate()) --first;
+    const int length = window.first - first + static_cast<int>(window.layout->text().size());
+    int cursor = cursorPosition() - first;
+    const bool composing = !composed_.isEmpty() && cursor >= 0 && cursor <= length;
+    // As QLineEdit shows the text being composed: at the cursor, in the
+    // input method's formats, with its cursor.
+    const std::unique_ptr<QTextLayout> shown = LayOut(first, length, composing ? cursor : -1);
+    cursor = cursorPosition() - first;
+    if (composing) cursor += composedCursor_;
+    const QTextLine line = shown->lineAt(0);
+    const QPointF topLeft = window.topLeft - QPointF(line.cursorToX(window.first - first), 0);
+
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
-        const int start = std::max(selectionStart() - window.first, 0);
-        const int end = std::min(selectionEnd() - window.first, shownLength);
+        const int start = std::max(selectionStart() - first, 0);
+        const int end = std::min(selectionEnd() - first, static_cast<int>(shown->text().size()));
         if (start < end) {
             QTextLayout::FormatRange selected;
             selected.start = start;
@@ -146,20 +175,10 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
         }
     }
     painter.setPen(palette().color(QPalette::Text));
-    int cursor = cursorPosition() - window.first;
-    const QTextLayout* shown = window.layout.get();
-    std::unique_ptr<QTextLayout> composing;
-    if (!composed_.isEmpty() && cursor >= 0 && cursor <= shownLength) {
-        // As QLineEdit shows it: at the cursor, in the input method's
-        // formats, with its cursor.
-        int first = window.first;
-        composing = LayOut(first, shownLength, cursor);
-        shown = composing.get();
-        cursor += composedCursor_;
-    }
-    shown->draw(&painter, window.topLeft, selections, contents);
-    if (hasFocus() && !isReadOnly() && cursorShown_ && cursor >= 0 && cursor <= shownLength + composed_.size())
-        shown->drawCursor(&painter, window.topLeft, cursor, style()->pixelMetric(QStyle::PM_TextCursorWidth));
+    shown->draw(&painter, topLeft, selections, contents);
+    if (hasFocus() && !isReadOnly() && cursorShown_ && cursor >= 0 &&
+        cursor <= shown->text().size() + composed_.size())
+        shown->drawCursor(&painter, topLeft, cursor, style()->pixelMetric(QStyle::PM_TextCursorWidth));
 }
 
 void LongLineEdit::keyPressEvent(QKeyEvent* event)
@@ -176,6 +195,10 @@ void LongLineEdit::keyPressEvent(QKeyEvent* event)
     // knows; with nothing drawn its copy does nothing.
     if (event->isAccepted() && hasSelectedText()) CopySelection(QClipboard::Selection);
 }
+
+// QLineEdit's calls its own dragMoveEvent, which with the text hidden
+// moves the cursor to 0 (and so ends the step being typed).
+void LongLineEdit::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void LongLineEdit::dragMoveEvent(QDragMoveEvent* event)
 {
@@ -394,6 +417,7 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
         const QString replaced = before.mid(at, event->replacementLength());
         const QString& commit = event->commitString();
         if (before.size() - replaced.size() + commit.size() >= kLongText) SetLong(true);
+        changedFrom_ = at;
         QLineEdit::inputMethodEvent(event);
         if (text().size() != before.size() - replaced.size() + commit.size()) {
             history_.Clear(); // not as foreseen: a validator or a mask had its say
@@ -421,6 +445,18 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
         return QRect(x - 5, qRound(window.topLeft.y()), width + 9, qRound(line.height()) + 1);
     }
     return QLineEdit::inputMethodQuery(query);
+}
+
+void LongLineEdit::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        phases_.clear();
+        asciiAdvances_.fill(std::numeric_limits<qreal>::quiet_NaN());
+        asciiKerning_.clear();
+        advances_.clear();
+        kerning_.clear();
+    }
+    QLineEdit::changeEvent(event);
 }
 
 void LongLineEdit::focusInEvent(QFocusEvent* event)
@@ -466,9 +502,26 @@ void LongLineEdit::SetEchoMode(EchoMode mode)
 void LongLineEdit::SetLong(bool isLong)
 {
     if (IsLong() == isLong) return;
-    SetEchoMode(isLong ? QLineEdit::NoEcho : QLineEdit::Normal);
     firstShown_ = 0;
     shift_ = 0;
+    if (isLong && text().size() < kLongText) {
+        // Shown from where QLineEdit has scrolled to: its scroll is where
+        // it draws the cursor (its cursor rectangle starts 5 pixels left
+        // of it) less where the cursor stands in the whole line.
+        const QRect cursorRect = QLineEdit::inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        int first = 0;
+        const std::unique_ptr<QTextLayout> whole = LayOut(first, static_cast<int>(text().size()));
+        const QTextLine line = whole->lineAt(0);
+        const int scroll = Line().x() + qRound(line.cursorToX(cursorPosition())) - 5 - cursorRect.x();
+        if (scroll > 0) {
+            int at = line.xToCursor(scroll, QTextLine::CursorBetweenCharacters);
+            while (at > 0 && line.cursorToX(at) > scroll)
+                at = CharacterBoundary(at, false);
+            firstShown_ = at;
+            shift_ = scroll - line.cursorToX(at);
+        }
+    }
+    SetEchoMode(isLong ? QLineEdit::NoEcho : QLineEdit::Normal);
     RestartBlinking();
 }
 
@@ -486,6 +539,31 @@ template <typename Body> void LongLineEdit::Edit(Body edit)
 void LongLineEdit::Change(int position, int removed, const QString& inserted)
 {
     if (removed == 0 && inserted.isEmpty()) return;
+    // QLineEdit keeps its scroll in pixels of the whole line: a change
+    // before the shown part leaves the view where it was, over other text.
+    const bool keepView = IsLong() && position < firstShown_ && firstShown_ - position <= 4 * Span();
+    qreal viewFrom = 0; // where the view starts, from `position`
+    if (keepView) {
+        int from = position;
+        const std::unique_ptr<QTextLayout> before = LayOut(from, firstShown_ - position + 8);
+        viewFrom = before->lineAt(0).cursorToX(firstShown_ - from) + shift_;
+    }
+    ApplyChange(position, removed, inserted);
+    if (!keepView) return;
+    int from = position;
+    const std::unique_ptr<QTextLayout> after =
+        LayOut(from, firstShown_ - position + static_cast<int>(inserted.size()) + Span());
+    const QTextLine line = after->lineAt(0);
+    int at = line.xToCursor(viewFrom, QTextLine::CursorBetweenCharacters);
+    while (at > 0 && line.cursorToX(at) > viewFrom)
+        at = CharacterBoundary(from + at, false) - from;
+    firstShown_ = from + at;
+    shift_ = viewFrom - line.cursorToX(at);
+}
+
+void LongLineEdit::ApplyChange(int position, int removed, const QString& inserted)
+{
+    changedFrom_ = position;
     if (text().size() - removed + inserted.size() >= kLongText) SetLong(true);
     if (removed + inserted.size() < kLongText) {
         setSelection(position, removed);
@@ -567,6 +645,7 @@ void LongLineEdit::Backspace()
     // QLineEdit's own, which tells screen readers only what went.
     Edit([&] {
         history_.RecordBackspace(at, removed);
+        changedFrom_ = at - static_cast<int>(removed.size());
         backspace();
     });
 }
@@ -592,6 +671,7 @@ void LongLineEdit::Delete()
             return;
         }
         const qsizetype before = text().size();
+        changedFrom_ = at;
         del();
         if (before - text().size() != removed.size()) history_.Clear(); // its clusters differ: not seen
     });
@@ -915,6 +995,16 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
     auto layout = std::make_unique<QTextLayout>(shown, font(), this);
     QTextOption option;
     option.setTextDirection(layoutDirection());
+    if (shown.contains(QLatin1Char('\t'))) {
+        // The whole line's tab stops, moved to this part's start.
+        const qreal distance = kTabStopDistance;
+        const qreal phase = Phase(first);
+        const qreal reach = static_cast<qreal>(shown.size() + 1) * fontMetrics().maxWidth() + distance;
+        QList<qreal> stops;
+        for (qreal stop = distance - phase; stop <= reach; stop += distance)
+            stops.append(stop);
+        option.setTabArray(stops);
+    }
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     if (composedAt >= 0) {
@@ -928,6 +1018,110 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
     layout->createLine();
     layout->endLayout();
     return layout;
+}
+
+qreal LongLineEdit::Phase(int position) const
+{
+    const QString whole = text();
+    position = std::clamp(position, 0, static_cast<int>(whole.size()));
+    const QFontMetricsF metrics(font());
+    // As the text is shown: the controls as blanks, a pair's kerning on the
+    // advance of its first character.
+    const auto shown = [](char16_t c) { return IsShownAsBlank(QChar(c)) ? u' ' : c; };
+    // Asked of the font once for each character and pair, kept in
+    // tables for ASCII (the digits and marks of numbers) and in hashes for
+    // the rest.
+    const auto measured = [&metrics](char16_t c) { return metrics.horizontalAdvance(QChar(c)); };
+    const auto advance = [&](char16_t c) {
+        if (c < kAscii) {
+            qreal& known = asciiAdvances_[c];
+            if (std::isnan(known)) known = measured(c);
+            return known;
+        }
+        auto found = advances_.constFind(c);
+        if (found == advances_.constEnd()) found = advances_.insert(c, measured(c));
+        return *found;
+    };
+    const auto kerning = [&](char16_t before, char16_t c) {
+        const auto pairKerning = [&] {
+            return metrics.horizontalAdvance(QString(QChar(before)) + QChar(c)) - advance(before) - advance(c);
+        };
+        if (before < kAscii && c < kAscii) {
+            if (asciiKerning_.empty()) asciiKerning_.assign(kAscii * kAscii, std::numeric_limits<qreal>::quiet_NaN());
+            qreal& known = asciiKerning_[before * kAscii + c];
+            if (std::isnan(known)) known = pairKerning();
+            return known;
+        }
+        const quint32 pair = (quint32{before} << 16) | c;
+        auto found = kerning_.constFind(pair);
+        if (found == kerning_.constEnd()) found = kerning_.insert(pair, pairKerning());
+        return *found;
+    };
+    // x modulo the tab stop distance after [from, to), from `x` at `from`.
+    const auto walk = [&](int from, int to, qreal x) {
+        const char16_t* const units = reinterpret_cast<const char16_t*>(whole.constData());
+        if (asciiKerning_.empty()) asciiKerning_.assign(kAscii * kAscii, std::numeric_limits<qreal>::quiet_NaN());
+        char16_t before = 0; // none
+        for (int at = from; at < to; ++at) {
+            char16_t c = units[at];
+            if (c < kAscii) { // the digits and marks of numbers, without a hash
+                if (c == u'\t') {
+                    x = 0;
+                    before = 0;
+                    continue;
+                }
+                if (c < 0x20) c = u' ';
+                qreal& width = asciiAdvances_[c];
+                if (std::isnan(width)) width = measured(c);
+                x += width;
+                if (before != 0 && before < kAscii) {
+                    qreal& pair = asciiKerning_[before * kAscii + c];
+                    if (std::isnan(pair)) pair = kerning(before, c);
+                    x += pair;
+                } else if (before != 0) {
+                    x += kerning(before, c);
+                }
+                before = c;
+                continue;
+            }
+            c = shown(c);
+            if (QChar::isHighSurrogate(c) && at + 1 < to && QChar::isLowSurrogate(units[at + 1])) {
+                x += metrics.horizontalAdvance(whole.mid(at, 2));
+                ++at;
+                before = 0;
+            } else if (!QChar::isMark(c)) {
+                if (before != 0) x += kerning(before, c);
+                x += advance(c);
+                before = c;
+            }
+        }
+        // The pair across `to` kerns the character before it.
+        if (before != 0 && to < whole.size()) {
+            const char16_t next = shown(units[to]);
+            if (next != u'\t' && !QChar::isSurrogate(next) && !QChar::isMark(next)) x += kerning(before, next);
+        }
+        return std::fmod(x, kTabStopDistance);
+    };
+    if (phases_.empty()) phases_.push_back(0);
+    const std::size_t mark = static_cast<std::size_t>(position / kPhaseStride);
+    while (phases_.size() <= mark) {
+        const int from = static_cast<int>(phases_.size() - 1) * kPhaseStride;
+        phases_.push_back(walk(from, from + kPhaseStride, phases_.back()));
+    }
+    return walk(static_cast<int>(mark) * kPhaseStride, position, phases_[mark]);
+}
+
+void LongLineEdit::ForgetPhasesFrom(int position)
+{
+    const std::size_t kept = static_cast<std::size_t>(std::max(position, 0) / kPhaseStride) + 1;
+    if (phases_.size() > kept) phases_.resize(kept);
+}
+
+void LongLineEdit::ShowFrom(int position)
+{
+    firstShown_ = position;
+    const qreal phase = Phase(position);
+    shift_ = qRound(phase) - phase;
 }
 
 // The shown part as it was last scrolled.
@@ -955,26 +1149,42 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
 {
     const int cursor = cursorPosition();
     const int width = Line().width();
-    if (cursor < firstShown_) {
-        firstShown_ = cursor;
-        shift_ = 0;
+    if (text().size() <= Span()) {
+        // All of it may fit, and then it is shown from its start.
+        int first = 0;
+        const std::unique_ptr<QTextLayout> whole = LayOut(first, Span());
+        if (qRound(whole->lineAt(0).naturalTextWidth()) + 1 <= width) {
+            firstShown_ = 0;
+            shift_ = 0;
+            return LaidOut();
+        }
     }
     int first = firstShown_;
     std::unique_ptr<QTextLayout> shown = LayOut(first, Span());
-    if (first != firstShown_) shift_ = 0;
-    firstShown_ = first;
+    if (first != firstShown_) ShowFrom(first);
     const QTextLine line = shown->lineAt(0);
     const int end = firstShown_ + static_cast<int>(shown->text().size());
+    // QLineEdit's whole-line places, rounded as it rounds them, counted
+    // from the tab stop before the first shown character.
+    const qreal phase = Phase(firstShown_);
+    const qreal scroll = phase + shift_;
     constexpr int kBeyond = std::numeric_limits<int>::max() / 2;
-    const qreal cursorX = cursor <= end ? line.cursorToX(cursor - firstShown_) - shift_ : kBeyond;
-    if (cursorX < 0) {
-        firstShown_ = cursor;
-        shift_ = 0;
-    } else if (cursorX >= width) {
+    qreal cursorX = kBeyond;
+    if (cursor < firstShown_)
+        cursorX = -1;
+    else if (cursor <= end)
+        cursorX = qRound(phase + line.cursorToX(cursor - firstShown_)) - scroll;
+    // How far the text's end lies from the view's left edge.
+    const qreal used = end == text().size() ? qRound(phase + line.naturalTextWidth()) + 1 - scroll : kBeyond;
+    if (cursorX >= width) {
         ScrollTo(cursor, width - 1);
-    } else if (end == text().size() && (firstShown_ > 0 || shift_ > 0) &&
-               qRound(line.naturalTextWidth()) + 1 - shift_ < width) {
+    } else if (cursorX < 0 && used > 0) {
+        ShowFrom(cursor);
+    } else if (used < width) {
         ScrollTo(end, width - 2);
+        // QLineEdit can lose the cursor here, after a change before the
+        // view left its scroll past the text's end: the edit shows it.
+        if (cursor < firstShown_) ShowFrom(cursor);
     } else {
         return {std::move(shown), firstShown_, TopLeft()};
     }
@@ -987,9 +1197,12 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
 void LongLineEdit::ScrollTo(int position, int x)
 {
     int start = position - Span();
-    const std::unique_ptr<QTextLayout> before = LayOut(start, position - start);
+    // With a few characters after it, which may kern the one before it.
+    const std::unique_ptr<QTextLayout> before = LayOut(start, position - start + 8);
     const QTextLine line = before->lineAt(0);
-    const qreal hidden = qRound(line.cursorToX(position - start)) - x; // what lies left of the edge
+    // What lies left of the edge, rounded to pixels in the whole line.
+    const qreal phase = Phase(start);
+    const qreal hidden = qRound(phase + line.cursorToX(position - start)) - x - phase;
     if (hidden <= 0) {
         firstShown_ = start;
         shift_ = 0;

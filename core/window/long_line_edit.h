@@ -5,7 +5,11 @@
 // calculator.
 //
 // A long text (kLongText characters or more) is laid out, drawn and
-// measured by the edit itself, only around the part that is shown. Qt 6.4's
+// measured by the edit itself, only around the part that is shown, to the
+// pixel where QLineEdit would draw it. Once long, the text stays drawn by
+// the edit while it is edited, also below kLongText (QLineEdit would take up
+// its scrolling where it left it); a text set by setText is drawn by
+// QLineEdit again when it is short. Qt 6.4's
 // QLineEdit lays out its whole text again on every edit and every change
 // of the selection, measures it whole again on every paint and draws every
 // glyph of it: with a mebibyte of digits a key took a sixth of a second and
@@ -31,13 +35,17 @@
 
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QHash>
 #include <QLineEdit>
 #include <QTextLayout>
 
 #include "edit_history.h"
 
+#include <array>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace calc {
 
@@ -85,12 +93,14 @@ protected:
 
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
+    void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -118,6 +128,7 @@ private:
     // del, which tell screen readers just what changed; large ones through
     // setText, as QLineEdit's insert records a command per character.
     void Change(int position, int removed, const QString& inserted);
+    void ApplyChange(int position, int removed, const QString& inserted);
 
     // QLineEdit's edits, with their history recorded as QLineEdit records
     // it.
@@ -173,6 +184,20 @@ private:
     // method shown at `composedAt`, counted from `first`, when that is not -1.
     [[nodiscard]] std::unique_ptr<QTextLayout> LayOut(int& first, int count, int composedAt = -1) const;
 
+    // How far past a tab stop the place `position` stands in the whole
+    // line, as QLineEdit would lay it out: tab stops count from the line's
+    // start, and QLineEdit rounds whole-line places to pixels, so a layout
+    // of the part from `position` on needs it to put tabs and pixels where
+    // QLineEdit puts them. Summed from the characters' advances (after a
+    // tab the line stands on a stop), from the nearest of the places kept
+    // every kPhaseStride characters.
+    [[nodiscard]] qreal Phase(int position) const;
+    static constexpr int kPhaseStride = 65536;
+    // The text changed from `position` on: the places kept after it go.
+    void ForgetPhasesFrom(int position);
+    // Shows the text from `position`, at the left edge as QLineEdit rounds it.
+    void ShowFrom(int position);
+
     // The shown part as it was last scrolled.
     [[nodiscard]] Window LaidOut() const;
     [[nodiscard]] QPointF TopLeft() const;
@@ -192,6 +217,15 @@ private:
     void RestartBlinking();
 
     Qt::InputMethodHints hints_;
+    mutable std::vector<qreal> phases_; // Phase at every kPhaseStride-th character
+    // Of the font, forgotten when it changes: advances and a pair's
+    // kerning, for ASCII (NaN until asked) and for the rest.
+    static constexpr std::size_t kAscii = 128;
+    mutable std::array<qreal, kAscii> asciiAdvances_;
+    mutable std::vector<qreal> asciiKerning_; // kAscii × kAscii, made when first asked
+    mutable QHash<char16_t, qreal> advances_;
+    mutable QHash<quint32, qreal> kerning_;
+    int changedFrom_ = std::numeric_limits<int>::max(); // where the coming change starts
     int firstShown_ = 0; // the first character laid out
     qreal shift_ = 0;    // how much of it and those after lies left of the line
     bool cursorShown_ = true;
