@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace calc {
 
@@ -920,8 +921,15 @@ int LongLineEdit::WordBoundary(int from, bool forward) const
     const QString whole = text();
     const int length = static_cast<int>(whole.size());
     const auto blank = [&whole](int at) { return IsShownAsBlank(whole.at(at)) || whole.at(at).isSpace(); };
+    static const std::array<bool, 128> kSeparators = [] {
+        std::array<bool, 128> separators{};
+        for (const char16_t c : std::u16string_view(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\"))
+            separators[c] = true;
+        return separators;
+    }();
     const auto separator = [&whole](int at) {
-        return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(whole.at(at));
+        const char16_t c = whole.at(at).unicode();
+        return c < kSeparators.size() && kSeparators[c];
     };
     int at = from;
     if (forward) {
