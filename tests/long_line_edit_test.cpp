@@ -201,26 +201,22 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
         break;
     }
     case Step::Kind::MiddleClick: QTest::mouseClick(&edit, Qt::MiddleButton, Qt::NoModifier, at); break;
-    case Step::Kind::Drop: {
-        QMimeData data;
-        data.setText(step.typed);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&edit, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&edit, &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&edit, &drop);
-        break;
-    }
+    case Step::Kind::Drop:
     case Step::Kind::DragOver: {
+        // A text dragged in and over `at`, then dropped there or taken away.
         QMimeData data;
         data.setText(step.typed);
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&edit, &enter);
         QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&edit, &move);
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(&edit, &leave);
+        if (step.kind == Step::Kind::Drop) {
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&edit, &drop);
+        } else {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(&edit, &leave);
+        }
         break;
     }
     case Step::Kind::DragOut: {

@@ -232,10 +232,7 @@ void LongLineEdit::contextMenuEvent(QContextMenuEvent* event)
         redirect("Cu&t", [this] { CutSelection(); });
         redirect("&Paste", [this] { Paste(QClipboard::Clipboard); });
         redirect("Select All", [this] { SelectAll(); });
-        redirect("Delete", [this] {
-            RemoveSelected();
-            history_.Separate();
-        });
+        redirect("Delete", [this] { DeleteSelected(); });
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());
         return;
@@ -264,10 +261,7 @@ void LongLineEdit::contextMenuEvent(QContextMenuEvent* event)
     if (editable) {
         add("&Paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
             [this] { Paste(QClipboard::Clipboard); });
-        add("Delete", QKeySequence::UnknownKey, selected, [this] {
-            RemoveSelected();
-            history_.Separate();
-        });
+        add("Delete", QKeySequence::UnknownKey, selected, [this] { DeleteSelected(); });
     }
     menu->addSeparator();
     add("Select All", QKeySequence::SelectAll, selectedText().size() != text().size(),
@@ -514,13 +508,7 @@ void LongLineEdit::SetLong(bool isLong)
         const std::unique_ptr<QTextLayout> whole = LayOut(first, static_cast<int>(text().size()));
         const QTextLine line = whole->lineAt(0);
         const int scroll = Line().x() + qRound(line.cursorToX(cursorPosition())) - 5 - cursorRect.x();
-        if (scroll > 0) {
-            int at = line.xToCursor(scroll, QTextLine::CursorBetweenCharacters);
-            while (at > 0 && line.cursorToX(at) > scroll)
-                at = CharacterBoundary(at, false);
-            firstShown_ = at;
-            shift_ = scroll - line.cursorToX(at);
-        }
+        if (scroll > 0) ShowFromX(line, first, scroll);
     }
     SetEchoMode(isLong ? QLineEdit::NoEcho : QLineEdit::Normal);
     RestartBlinking();
@@ -554,12 +542,7 @@ void LongLineEdit::Change(int position, int removed, const QString& inserted)
     int from = position;
     const std::unique_ptr<QTextLayout> after =
         LayOut(from, firstShown_ - position + static_cast<int>(inserted.size()) + Span());
-    const QTextLine line = after->lineAt(0);
-    int at = line.xToCursor(viewFrom, QTextLine::CursorBetweenCharacters);
-    while (at > 0 && line.cursorToX(at) > viewFrom)
-        at = CharacterBoundary(from + at, false) - from;
-    firstShown_ = from + at;
-    shift_ = viewFrom - line.cursorToX(at);
+    ShowFromX(after->lineAt(0), from, viewFrom);
 }
 
 void LongLineEdit::ApplyChange(int position, int removed, const QString& inserted)
@@ -579,6 +562,15 @@ void LongLineEdit::ApplyChange(int position, int removed, const QString& inserte
     setText(changed);
     setCursorPosition(position + static_cast<int>(inserted.size()));
     Q_EMIT textEdited(text());
+}
+
+// As QLineEdit's word deletions begin: the selection grows from its
+// anchor to the next or previous word's edge.
+void LongLineEdit::SelectToWordEdge(bool forward)
+{
+    const int anchor = Anchor();
+    const int edge = WordBoundary(cursorPosition(), forward);
+    setSelection(anchor, edge - anchor);
 }
 
 // As QLineEdit's selectAll, which ends the step being typed even when the
@@ -613,6 +605,13 @@ void LongLineEdit::Insert(const QString& inserted)
         history_.RecordInsertion(CaretNow(), inserted);
         Change(cursorPosition(), 0, inserted);
     });
+}
+
+// As the context menu's Delete of QLineEdit: a step of its own.
+void LongLineEdit::DeleteSelected()
+{
+    RemoveSelected();
+    history_.Separate();
 }
 
 // As QLineEdit pastes: a step of its own, also when it only removes the
@@ -694,9 +693,8 @@ void LongLineEdit::Apply(const std::optional<EditHistory::Step>& step)
                 setSelection(end, start - end);
             else
                 setSelection(start, end - start);
-        } else {
-            deselect();
-            if (caret.cursor >= 0) setCursorPosition(std::min(caret.cursor, length));
+        } else if (caret.cursor >= 0) {
+            setCursorPosition(std::min(caret.cursor, length));
         }
     });
 }
@@ -757,9 +755,7 @@ bool LongLineEdit::EditKey(QKeyEvent* event)
             // The selection grows from its anchor to the word's edge, and
             // what it then holds goes; forward, with nothing to hold,
             // QLineEdit deletes as Delete does.
-            const int anchor = Anchor();
-            const int edge = WordBoundary(cursor, !wordBack);
-            setSelection(anchor, edge - anchor);
+            SelectToWordEdge(!wordBack);
             if (wordBack && !hasSelectedText()) return true;
         }
         Delete();
@@ -775,9 +771,7 @@ bool LongLineEdit::EditKey(QKeyEvent* event)
     if (event->key() == Qt::Key_Backspace) {
         if (isReadOnly()) return true;
         if (event->modifiers() & Qt::ControlModifier) {
-            const int anchor = Anchor();
-            const int edge = WordBoundary(cursor, false);
-            setSelection(anchor, edge - anchor);
+            SelectToWordEdge(false);
             Delete();
         } else {
             Backspace();
@@ -1068,40 +1062,26 @@ qreal LongLineEdit::Phase(int position) const
     // x modulo the tab stop distance after [from, to), from `x` at `from`.
     const auto walk = [&](int from, int to, qreal x) {
         const char16_t* const units = reinterpret_cast<const char16_t*>(whole.constData());
-        if (asciiKerning_.empty()) asciiKerning_.assign(kAscii * kAscii, std::numeric_limits<qreal>::quiet_NaN());
         char16_t before = 0; // none
         for (int at = from; at < to; ++at) {
-            char16_t c = units[at];
-            if (c < kAscii) { // the digits and marks of numbers, without a hash
-                if (c == u'\t') {
-                    x = 0;
+            const char16_t c = shown(units[at]);
+            if (c == u'\t') {
+                x = 0;
+                before = 0;
+                continue;
+            }
+            if (c >= kAscii) {
+                if (QChar::isHighSurrogate(c) && at + 1 < to && QChar::isLowSurrogate(units[at + 1])) {
+                    x += metrics.horizontalAdvance(whole.mid(at, 2));
+                    ++at;
                     before = 0;
                     continue;
                 }
-                if (c < 0x20) c = u' ';
-                qreal& width = asciiAdvances_[c];
-                if (std::isnan(width)) width = measured(c);
-                x += width;
-                if (before != 0 && before < kAscii) {
-                    qreal& pair = asciiKerning_[before * kAscii + c];
-                    if (std::isnan(pair)) pair = kerning(before, c);
-                    x += pair;
-                } else if (before != 0) {
-                    x += kerning(before, c);
-                }
-                before = c;
-                continue;
+                if (QChar::isMark(c)) continue;
             }
-            c = shown(c);
-            if (QChar::isHighSurrogate(c) && at + 1 < to && QChar::isLowSurrogate(units[at + 1])) {
-                x += metrics.horizontalAdvance(whole.mid(at, 2));
-                ++at;
-                before = 0;
-            } else if (!QChar::isMark(c)) {
-                if (before != 0) x += kerning(before, c);
-                x += advance(c);
-                before = c;
-            }
+            if (before != 0) x += kerning(before, c);
+            x += advance(c);
+            before = c;
         }
         // The pair across `to` kerns the character before it.
         if (before != 0 && to < whole.size()) {
@@ -1216,11 +1196,16 @@ void LongLineEdit::ScrollTo(int position, int x)
         shift_ = 0;
         return;
     }
-    int local = line.xToCursor(hidden, QTextLine::CursorBetweenCharacters);
-    while (local > 0 && line.cursorToX(local) > hidden)
-        local = CharacterBoundary(start + local, false) - start;
-    firstShown_ = start + local;
-    shift_ = hidden - line.cursorToX(local);
+    ShowFromX(line, start, hidden);
+}
+
+void LongLineEdit::ShowFromX(const QTextLine& line, int lineStart, qreal x)
+{
+    int local = line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+    while (local > 0 && line.cursorToX(local) > x)
+        local = CharacterBoundary(lineStart + local, false) - lineStart;
+    firstShown_ = lineStart + local;
+    shift_ = x - line.cursorToX(local);
 }
 
 void LongLineEdit::RestartBlinking()

@@ -18,8 +18,8 @@
 // still keeps, edits and reports the text; the edit then does what that mode
 // turns off or does without a layout: drawing, mouse positions, cursor
 // moves, copy, the context menu, the cursor rectangle for input methods,
-// and character places for screen readers. Home, End and Select All stay
-// QLineEdit's.
+// and character places for screen readers. Home and End stay QLineEdit's;
+// Select All is QLineEdit's, with the end of the step being typed marked.
 //
 // At every length the edit makes its users' edits itself (typing, pasting,
 // dropping, deleting, cutting, input-method commits, undo and redo) and
@@ -137,8 +137,10 @@ private:
     void Paste(QClipboard::Mode mode);
     void Backspace();
     void Delete();
+    void DeleteSelected();
     void Apply(const std::optional<EditHistory::Step>& step);
     void SelectAll();
+    void SelectToWordEdge(bool forward);
 
     [[nodiscard]] EditHistory::Caret CaretNow() const;
 
@@ -213,6 +215,9 @@ private:
     // pixels from the line's left edge, or from the text's start when all
     // before it is narrower.
     void ScrollTo(int position, int x);
+    // Shows the text from `x` pixels into `line`, a layout of the text
+    // from `lineStart` on: from the last character place at or left of it.
+    void ShowFromX(const QTextLine& line, int lineStart, qreal x);
 
     void RestartBlinking();
 
