@@ -13,8 +13,10 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QGlyphRun>
+#include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -296,11 +298,11 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
         referenceState = StateOf(reference, reference.isUndoAvailable(), reference.isRedoAvailable());
         if (!pictures) subjectState.picture = referenceState.picture = QImage();
         if (SplitsAPair(reference) || LostItsCursor(reference)) {
-            // Neither is copied: compared without the pictures, and the
-            // sequence ends here, as where QLineEdit then puts what depends
-            // on it.
+            // Neither is copied: compared without the pictures (the edit
+            // shows its cursor), and the sequence ends here, as where
+            // QLineEdit then puts what depends on it.
             referenceState.picture = subjectState.picture;
-            return subjectState == referenceState ? -1 : static_cast<int>(i);
+            return subjectState == referenceState && !LostItsCursor(subject) ? -1 : static_cast<int>(i);
         }
         if (HasStraySelection(reference)) {
             // Not copied: compared without the selection, and the sequence
@@ -420,6 +422,11 @@ private Q_SLOTS:
             tabbed += QStringLiteral("1234,5\t-7\t");
         QTest::newRow("tabs, at the end") << tabbed << static_cast<int>(tabbed.size());
         QTest::newRow("tabs, in the middle") << tabbed << 3001;
+        QString kerned; // pairs that this font kerns, which move all that follows
+        while (kerned.size() < 6000)
+            kerned += QStringLiteral("Te VA Ty 1,5 T. ");
+        QTest::newRow("kerned pairs, in the middle") << kerned << 3001;
+        QTest::newRow("a kerned pair at the cursor") << kerned << 2993; // T|e
         QTest::newRow("one tab far back") << QStringLiteral("12\t") + digits + QStringLiteral("\t5\t6") << 6005;
     }
     void drawnAsQLineEdit()
@@ -437,6 +444,87 @@ private Q_SLOTS:
             edit->setCursorPosition(cursor);
         }
         QCOMPARE(subject.grab().toImage(), reference.grab().toImage());
+    }
+
+    // Drawn as QLineEdit draws it also after what moves every place after
+    // it: a character typed at the start of a text longer than the edit's
+    // kept places, or another font.
+    void drawnAsQLineEditAfterAChange_data()
+    {
+        QTest::addColumn<bool>("fontChanged");
+        QTest::newRow("a digit typed at the start of 70,000") << false;
+        QTest::newRow("another font") << true;
+    }
+    void drawnAsQLineEditAfterAChange()
+    {
+        QFETCH(bool, fontChanged);
+        QString text(70000, QLatin1Char('7'));
+        for (int at = 100; at < text.size(); at += 1000)
+            text[at] = QLatin1Char('e'); // advances of other fractions
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->resize(300, 30);
+            edit->setText(text);
+            edit->grab(); // the places kept for this text and font
+            if (fontChanged) {
+                QFont font = edit->font();
+                font.setPointSizeF(font.pointSizeF() * 1.37);
+                edit->setFont(font);
+            } else {
+                edit->setCursorPosition(0);
+                QTest::keyClicks(edit, QStringLiteral("e"));
+            }
+            edit->setCursorPosition(0);
+            edit->grab();
+            edit->setCursorPosition(69000);
+        }
+        QCOMPARE(subject.grab().toImage(), reference.grab().toImage());
+    }
+
+    // A text set by setText starts the history again, as in QLineEdit.
+    void setTextStartsTheHistoryAgain()
+    {
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setText(QString(5000, QLatin1Char('7')));
+            QTest::keyClick(edit, Qt::Key_1);
+            edit->setText(QStringLiteral("12"));
+        }
+        QVERIFY(!reference.isUndoAvailable());
+        QVERIFY(!subject.CanUndo());
+    }
+
+    // A paste of a long text sends the signals QLineEdit's sends and marks
+    // the text as modified; Ctrl+Shift+Insert pastes X11's PRIMARY.
+    void pasteAsQLineEdit_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+V") << static_cast<int>(Qt::ControlModifier) << static_cast<int>(Qt::Key_V);
+        QTest::newRow("Ctrl+Shift+Insert")
+            << static_cast<int>(Qt::ControlModifier | Qt::ShiftModifier) << static_cast<int>(Qt::Key_Insert);
+    }
+    void pasteAsQLineEdit()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(int, key);
+        QGuiApplication::clipboard()->setText(QString(5000, QLatin1Char('5')), QClipboard::Clipboard);
+        QGuiApplication::clipboard()->setText(QString(5000, QLatin1Char('6')), QClipboard::Selection);
+        const auto pasted = [&](QLineEdit& edit) {
+            edit.setMaxLength(std::numeric_limits<int>::max());
+            edit.setText(QStringLiteral("12"));
+            QSignalSpy changed(&edit, &QLineEdit::textChanged);
+            QSignalSpy edited(&edit, &QLineEdit::textEdited);
+            QTest::keyClick(&edit, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+            return QVariantList{edit.text(), changed.size(), edited.size(), edit.isModified()};
+        };
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        QCOMPARE(pasted(subject), pasted(reference));
     }
 
     // Backspace and Delete send the signals QLineEdit's send: no
@@ -540,6 +628,42 @@ private Q_SLOTS:
         QCOMPARE(composing->cursorPosition(), 12);
         QCOMPARE(composing->grab().toImage(), typed->grab().toImage());
         QVERIFY(composing->CanUndo());
+    }
+
+    // With the focus, the cursor stands where the input method puts it in
+    // what it composes: here at its end, where typing would leave it.
+    void cursorInTheTextBeingComposed()
+    {
+        const QString digits(6000, QLatin1Char('7'));
+        QWidget window;
+        QHBoxLayout row(&window);
+        calc::LongLineEdit composing;
+        calc::LongLineEdit typed;
+        for (calc::LongLineEdit* edit : {&composing, &typed}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            row.addWidget(edit);
+        }
+        composing.SetText(digits);
+        composing.setCursorPosition(10);
+        typed.SetText(QString(digits).insert(10, QStringLiteral("42")));
+        typed.setCursorPosition(12);
+        const auto flashing = qScopeGuard([time = QApplication::cursorFlashTime()] {
+            QApplication::setCursorFlashTime(time);
+        });
+        QApplication::setCursorFlashTime(0); // the cursor always shown
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto focused = [](QWidget* edit) {
+            edit->setFocus();
+            if (!QTest::qWaitFor([edit] { return edit->hasFocus(); })) qWarning("no focus");
+            return edit->grab().toImage();
+        };
+        const QImage without = focused(&composing);
+        QInputMethodEvent compose(QStringLiteral("42"), {});
+        QCoreApplication::sendEvent(&composing, &compose);
+        const QImage composed = focused(&composing);
+        QVERIFY(composed != without);
+        QCOMPARE(composed, focused(&typed));
     }
 
     // From kLongText characters on the edit draws the text itself, and
