@@ -154,13 +154,16 @@ State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
 }
 
 // The first text: digits in groups with marks and blanks, as pasted numbers
-// are, and the line breaks and controls a paste can bring.
+// are, and the line breaks, controls, tabs, combining marks and emoji a
+// paste can bring.
 QString StartText(std::mt19937& random, int length)
 {
     const QString pieces[] = {QStringLiteral("1234567890"), QStringLiteral(" "),
                               QStringLiteral(","),          QStringLiteral("-12,5 34.5 "),
                               QStringLiteral("\u00a0000"),  QStringLiteral("12\n34"),
-                              QStringLiteral("5\u00016"),   QStringLiteral("7\u20288")};
+                              QStringLiteral("5\u00016"),   QStringLiteral("7\u20288"),
+                              QStringLiteral("1,5\t2"),     QStringLiteral("e\u0301"),
+                              QStringLiteral("\U0001F600")};
     QString text;
     while (text.size() < length)
         text += pieces[random() % std::size(pieces)];
@@ -427,6 +430,23 @@ private Q_SLOTS:
             kerned += QStringLiteral("Te VA Ty 1,5 T. ");
         QTest::newRow("kerned pairs, in the middle") << kerned << 3001;
         QTest::newRow("a kerned pair at the cursor") << kerned << 2993; // T|e
+        // QTextLayout rounds a line's place to 1/64 of the tab stop
+        // distance when it finds the next stop, so a tab that starts less
+        // than 80/128 pixels before one goes on to the stop after it.
+        const QFontMetricsF metrics(QApplication::font());
+        QString beforeStop;
+        for (int digits = 1; digits < 40 && beforeStop.isEmpty(); ++digits)
+            for (int minuses = 0; minuses < 20 && beforeStop.isEmpty(); ++minuses)
+                for (int es = 0; es < 20 && beforeStop.isEmpty(); ++es) {
+                    const QString piece = QString(digits, QLatin1Char('7')) + QString(minuses, QLatin1Char('-')) +
+                                          QString(es, QLatin1Char('e'));
+                    if (std::fmod(metrics.horizontalAdvance(piece), 80) >= 80 - 80.0 / 128) beforeStop = piece;
+                }
+        QVERIFY2(!beforeStop.isEmpty(), "no run of digits, minus signs and e ends just before a tab stop in this font");
+        QString justBefore;
+        while (justBefore.size() < 6000)
+            justBefore += beforeStop + QStringLiteral("\t1\t");
+        QTest::newRow("tabs just before a stop, in the middle") << justBefore << 3001;
         QTest::newRow("one tab far back") << QStringLiteral("12\t") + digits + QStringLiteral("\t5\t6") << 6005;
     }
     void drawnAsQLineEdit()

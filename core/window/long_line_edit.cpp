@@ -998,13 +998,32 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
     QTextOption option;
     option.setTextDirection(layoutDirection());
     if (shown.contains(QLatin1Char('\t'))) {
-        // The whole line's tab stops, moved to this part's start.
+        // The whole line's tab stops, moved to this part's start: stop k
+        // stands at k × distance - phase. A tab goes on to the first stop
+        // past it, but QTextLayout finds the whole line's next stop from
+        // x / distance rounded to 1/64, so a tab that starts less than
+        // 1/128 of the distance before a stop goes on to the one after.
+        // The tab array is taken as it stands: such a tab's stop is left
+        // out of it.
         const qreal distance = kTabStopDistance;
         const qreal phase = Phase(first);
+        std::vector<qint64> skipped;
+        qint64 stoodOn = 0; // the stop the line last stood on
+        Walk(first, end, phase, [&](qreal x) {
+            qint64 next = stoodOn + static_cast<qint64>(std::floor(x / distance)) + 1;
+            if (std::fmod(x, distance) >= distance - distance / 128) skipped.push_back(next++);
+            stoodOn = next;
+        });
         const qreal reach = static_cast<qreal>(shown.size() + 1) * fontMetrics().maxWidth() + distance;
         QList<qreal> stops;
-        for (qreal stop = distance - phase; stop <= reach; stop += distance)
-            stops.append(stop);
+        auto skip = skipped.cbegin();
+        for (qint64 k = 1; static_cast<qreal>(k) * distance - phase <= reach; ++k) {
+            if (skip != skipped.cend() && *skip == k) {
+                ++skip;
+                continue;
+            }
+            stops.append(static_cast<qreal>(k) * distance - phase);
+        }
         option.setTabArray(stops);
     }
     layout->setTextOption(option);
@@ -1022,81 +1041,87 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
     return layout;
 }
 
-qreal LongLineEdit::Phase(int position) const
+qreal LongLineEdit::Advance(char16_t c) const
+{
+    // Asked of the font once for each character, kept in a table for ASCII
+    // (the digits and marks of numbers) and in a hash for the rest.
+    const auto measured = [this, c] { return QFontMetricsF(font()).horizontalAdvance(QChar(c)); };
+    if (c < kAscii) {
+        qreal& known = asciiAdvances_[c];
+        if (std::isnan(known)) known = measured();
+        return known;
+    }
+    auto found = advances_.constFind(c);
+    if (found == advances_.constEnd()) found = advances_.insert(c, measured());
+    return *found;
+}
+
+qreal LongLineEdit::Kerning(char16_t before, char16_t c) const
+{
+    const auto measured = [&] {
+        return QFontMetricsF(font()).horizontalAdvance(QString(QChar(before)) + QChar(c)) - Advance(before) -
+               Advance(c);
+    };
+    if (before < kAscii && c < kAscii) {
+        if (asciiKerning_.empty()) asciiKerning_.assign(kAscii * kAscii, std::numeric_limits<qreal>::quiet_NaN());
+        qreal& known = asciiKerning_[before * kAscii + c];
+        if (std::isnan(known)) known = measured();
+        return known;
+    }
+    const quint32 pair = (quint32{before} << 16) | c;
+    auto found = kerning_.constFind(pair);
+    if (found == kerning_.constEnd()) found = kerning_.insert(pair, measured());
+    return *found;
+}
+
+template <typename AtTab> qreal LongLineEdit::Walk(int from, int to, qreal x, AtTab atTab) const
 {
     const QString whole = text();
-    position = std::clamp(position, 0, static_cast<int>(whole.size()));
-    const QFontMetricsF metrics(font());
+    const char16_t* const units = reinterpret_cast<const char16_t*>(whole.constData());
     // As the text is shown: the controls as blanks, a pair's kerning on the
     // advance of its first character.
     const auto shown = [](char16_t c) { return IsShownAsBlank(QChar(c)) ? u' ' : c; };
-    // Asked of the font once for each character and pair, kept in
-    // tables for ASCII (the digits and marks of numbers) and in hashes for
-    // the rest.
-    const auto measured = [&metrics](char16_t c) { return metrics.horizontalAdvance(QChar(c)); };
-    const auto advance = [&](char16_t c) {
-        if (c < kAscii) {
-            qreal& known = asciiAdvances_[c];
-            if (std::isnan(known)) known = measured(c);
-            return known;
+    char16_t before = 0; // none
+    for (int at = from; at < to; ++at) {
+        const char16_t c = shown(units[at]);
+        if (c == u'\t') {
+            atTab(x);
+            x = 0;
+            before = 0;
+            continue;
         }
-        auto found = advances_.constFind(c);
-        if (found == advances_.constEnd()) found = advances_.insert(c, measured(c));
-        return *found;
-    };
-    const auto kerning = [&](char16_t before, char16_t c) {
-        const auto pairKerning = [&] {
-            return metrics.horizontalAdvance(QString(QChar(before)) + QChar(c)) - advance(before) - advance(c);
-        };
-        if (before < kAscii && c < kAscii) {
-            if (asciiKerning_.empty()) asciiKerning_.assign(kAscii * kAscii, std::numeric_limits<qreal>::quiet_NaN());
-            qreal& known = asciiKerning_[before * kAscii + c];
-            if (std::isnan(known)) known = pairKerning();
-            return known;
-        }
-        const quint32 pair = (quint32{before} << 16) | c;
-        auto found = kerning_.constFind(pair);
-        if (found == kerning_.constEnd()) found = kerning_.insert(pair, pairKerning());
-        return *found;
-    };
-    // x modulo the tab stop distance after [from, to), from `x` at `from`.
-    const auto walk = [&](int from, int to, qreal x) {
-        const char16_t* const units = reinterpret_cast<const char16_t*>(whole.constData());
-        char16_t before = 0; // none
-        for (int at = from; at < to; ++at) {
-            const char16_t c = shown(units[at]);
-            if (c == u'\t') {
-                x = 0;
+        if (c >= kAscii) {
+            if (QChar::isHighSurrogate(c) && at + 1 < to && QChar::isLowSurrogate(units[at + 1])) {
+                x += QFontMetricsF(font()).horizontalAdvance(whole.mid(at, 2));
+                ++at;
                 before = 0;
                 continue;
             }
-            if (c >= kAscii) {
-                if (QChar::isHighSurrogate(c) && at + 1 < to && QChar::isLowSurrogate(units[at + 1])) {
-                    x += metrics.horizontalAdvance(whole.mid(at, 2));
-                    ++at;
-                    before = 0;
-                    continue;
-                }
-                if (QChar::isMark(c)) continue;
-            }
-            if (before != 0) x += kerning(before, c);
-            x += advance(c);
-            before = c;
+            if (QChar::isMark(c)) continue;
         }
-        // The pair across `to` kerns the character before it.
-        if (before != 0 && to < whole.size()) {
-            const char16_t next = shown(units[to]);
-            if (next != u'\t' && !QChar::isSurrogate(next) && !QChar::isMark(next)) x += kerning(before, next);
-        }
-        return std::fmod(x, kTabStopDistance);
-    };
+        if (before != 0) x += Kerning(before, c);
+        x += Advance(c);
+        before = c;
+    }
+    // The pair across `to` kerns the character before it.
+    if (before != 0 && to < whole.size()) {
+        const char16_t next = shown(units[to]);
+        if (next != u'\t' && !QChar::isSurrogate(next) && !QChar::isMark(next)) x += Kerning(before, next);
+    }
+    return std::fmod(x, kTabStopDistance);
+}
+
+qreal LongLineEdit::Phase(int position) const
+{
+    position = std::clamp(position, 0, static_cast<int>(text().size()));
+    const auto noTab = [](qreal) {};
     if (phases_.empty()) phases_.push_back(0);
     const std::size_t mark = static_cast<std::size_t>(position / kPhaseStride);
     while (phases_.size() <= mark) {
         const int from = static_cast<int>(phases_.size() - 1) * kPhaseStride;
-        phases_.push_back(walk(from, from + kPhaseStride, phases_.back()));
+        phases_.push_back(Walk(from, from + kPhaseStride, phases_.back(), noTab));
     }
-    return walk(static_cast<int>(mark) * kPhaseStride, position, phases_[mark]);
+    return Walk(static_cast<int>(mark) * kPhaseStride, position, phases_[mark], noTab);
 }
 
 void LongLineEdit::ForgetPhasesFrom(int position)

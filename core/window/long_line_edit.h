@@ -194,6 +194,13 @@ private:
     // tab the line stands on a stop), from the nearest of the places kept
     // every kPhaseStride characters.
     [[nodiscard]] qreal Phase(int position) const;
+    // Walks the characters [from, to) as they are shown, from `x` pixels
+    // past a tab stop at `from`: gives how far past one the line then
+    // stands, and tells `atTab` how far past one each tab starts.
+    template <typename AtTab> qreal Walk(int from, int to, qreal x, AtTab atTab) const;
+    // The font's advance of a character, and the kerning of a pair.
+    [[nodiscard]] qreal Advance(char16_t c) const;
+    [[nodiscard]] qreal Kerning(char16_t before, char16_t c) const;
     static constexpr int kPhaseStride = 65536;
     // The text changed from `position` on: the places kept after it go.
     void ForgetPhasesFrom(int position);
