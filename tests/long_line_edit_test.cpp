@@ -241,6 +241,12 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
 // index -1 (Qt 6.4); the edit leaves nothing selected.
 bool HasStraySelection(const QLineEdit& edit) { return edit.hasSelectedText() && edit.selectionStart() < 0; }
 
+// QLineEdit's redo of a step that a later typed step followed, undone
+// first, leaves its cursor where that step had left it: past the text's
+// end when the later step typed at the end (Qt 6.4). The edit's cursor
+// stays in the text, at its end.
+bool CursorPastTheEnd(const QLineEdit& edit) { return edit.cursorPosition() > edit.text().size(); }
+
 // Whether QLineEdit draws a surrogate pair of its text as two broken
 // halves: Qt 6.4 shapes a run of one script between blanks in pieces of
 // 4096 code units, and a pair across a piece's end falls apart (asked of a
@@ -306,6 +312,13 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
             // QLineEdit then puts what depends on it.
             referenceState.picture = subjectState.picture;
             return subjectState == referenceState && !LostItsCursor(subject) ? -1 : static_cast<int>(i);
+        }
+        if (CursorPastTheEnd(reference)) {
+            // Not copied: compared with the cursor at the end, and the
+            // sequence ends here.
+            referenceState.cursor = static_cast<int>(referenceState.text.size());
+            referenceState.picture = subjectState.picture;
+            return subjectState == referenceState ? -1 : static_cast<int>(i);
         }
         if (HasStraySelection(reference)) {
             // Not copied: compared without the selection, and the sequence
@@ -617,6 +630,37 @@ private Q_SLOTS:
         QCOMPARE(subject.text(), reference.text());
         QCOMPARE(subject.cursorPosition(), reference.cursorPosition());
         QVERIFY(!subject.hasSelectedText());
+    }
+
+    void redoKeepsTheCursorInTheText_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("short") << 20;
+        QTest::newRow("long") << 6000;
+    }
+    void redoKeepsTheCursorInTheText()
+    {
+        QFETCH(int, length);
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setText(QString(length, QLatin1Char('7')));
+            edit->setCursorPosition(length / 2);
+            const auto type = [edit](const QString& typed) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+                QCoreApplication::sendEvent(edit, &press);
+            };
+            type(QStringLiteral("\U0001F600"));
+            QTest::keyClick(edit, Qt::Key_End);
+            type(QStringLiteral(","));
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        QVERIFY(CursorPastTheEnd(reference));
+        QCOMPARE(subject.text(), reference.text());
+        QCOMPARE(subject.cursorPosition(), subject.text().size());
     }
 
     // An input method's text being composed is shown in a long text where
