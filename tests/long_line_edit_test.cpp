@@ -77,11 +77,27 @@ const QStringList kTyped = {QStringLiteral("1"),         QStringLiteral("7"), QS
                             QStringLiteral("\U0001F600")};
 
 struct Step {
-    enum class Kind { Key, Type, Click, ShiftClick, DoubleClick, MiddleClick, Drop, DragOver, DragOut };
+    enum class Kind {
+        Key,
+        Type,
+        Click,
+        ShiftClick,
+        DoubleClick,
+        MiddleClick,
+        Drop,
+        DragOver,
+        DragOut,
+        Compose, // an input method's text being composed
+        Commit,  // and committed
+        Cancel,  // or given up
+        FocusIn,
+        FocusOut
+    };
     Kind kind = Kind::Key;
     int key = 0;       // into kKeys
-    QString typed;     // for typing
-    int x = 0;         // for the mouse, from the edit's left
+    QString typed;     // for typing, and what is composed or committed
+    int x = 0;         // for the mouse, from the edit's left; the cursor in what is composed
+    Qt::FocusReason reason = Qt::OtherFocusReason;
     QString clipboard; // what the clipboard holds before the step
 };
 
@@ -124,6 +140,11 @@ QString Describe(const Step& step)
     case Step::Kind::DragOver:
         return QStringLiteral("drag '%1' over %2 and away").arg(step.typed).arg(step.x);
     case Step::Kind::DragOut: return QStringLiteral("press at %1, drag below the box").arg(step.x);
+    case Step::Kind::Compose: return QStringLiteral("compose '%1', cursor %2 in it").arg(step.typed).arg(step.x);
+    case Step::Kind::Commit: return QStringLiteral("commit '%1'").arg(step.typed);
+    case Step::Kind::Cancel: return QStringLiteral("composing given up");
+    case Step::Kind::FocusIn: return QStringLiteral("focus in, reason %1").arg(step.reason);
+    case Step::Kind::FocusOut: return QStringLiteral("focus out, reason %1").arg(step.reason);
     }
     return {};
 }
@@ -233,6 +254,29 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
         QTest::mouseRelease(&edit, Qt::LeftButton, Qt::NoModifier, QPoint(at.x(), edit.height() + 40));
         break;
     }
+    case Step::Kind::Compose: {
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        const auto length = static_cast<int>(step.typed.size());
+        QInputMethodEvent compose(step.typed,
+                                  {{QInputMethodEvent::TextFormat, 0, length, underlined},
+                                   {QInputMethodEvent::Cursor, step.x, 1, QVariant()}});
+        QCoreApplication::sendEvent(&edit, &compose);
+        break;
+    }
+    case Step::Kind::Commit:
+    case Step::Kind::Cancel: {
+        QInputMethodEvent commit;
+        commit.setCommitString(step.typed);
+        QCoreApplication::sendEvent(&edit, &commit);
+        break;
+    }
+    case Step::Kind::FocusIn:
+    case Step::Kind::FocusOut: {
+        QFocusEvent focus(step.kind == Step::Kind::FocusIn ? QEvent::FocusIn : QEvent::FocusOut, step.reason);
+        QCoreApplication::sendEvent(&edit, &focus);
+        break;
+    }
     }
 }
 
@@ -246,6 +290,17 @@ bool HasStraySelection(const QLineEdit& edit) { return edit.hasSelectedText() &&
 // end when the later step typed at the end (Qt 6.4). The edit's cursor
 // stays in the text, at its end.
 bool CursorPastTheEnd(const QLineEdit& edit) { return edit.cursorPosition() > edit.text().size(); }
+
+// The same redo can leave QLineEdit's cursor one place after the step's
+// own, inside a surrogate pair, where the two draw the view apart; the edit
+// keeps the place, as what follows depends on it.
+bool CursorInsideAPair(const QLineEdit& edit)
+{
+    const QString text = edit.text();
+    const int cursor = edit.cursorPosition();
+    return cursor > 0 && cursor < text.size() && text.at(cursor).isLowSurrogate() &&
+           text.at(cursor - 1).isHighSurrogate();
+}
 
 // Whether QLineEdit draws a surrogate pair of its text as two broken
 // halves: Qt 6.4 shapes a run of one script between blanks in pieces of
@@ -306,10 +361,10 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
         Apply(reference, steps[i], primary);
         referenceState = StateOf(reference, reference.isUndoAvailable(), reference.isRedoAvailable());
         if (!pictures) subjectState.picture = referenceState.picture = QImage();
-        if (SplitsAPair(reference) || LostItsCursor(reference)) {
-            // Neither is copied: compared without the pictures (the edit
-            // shows its cursor), and the sequence ends here, as where
-            // QLineEdit then puts what depends on it.
+        if (SplitsAPair(reference) || LostItsCursor(reference) || CursorInsideAPair(reference)) {
+            // None is copied: compared without the pictures (the edit
+            // shows its cursor, and its pairs whole), and the sequence ends
+            // here, as where QLineEdit then puts what depends on it.
             referenceState.picture = subjectState.picture;
             return subjectState == referenceState && !LostItsCursor(subject) ? -1 : static_cast<int>(i);
         }
@@ -367,12 +422,25 @@ private Q_SLOTS:
         std::mt19937 random(seed);
         const int length = calc::LongLineEdit::kLongText - 12 + static_cast<int>(random() % 24);
         const QString start = StartText(random, length);
-        const int cursor = static_cast<int>(random() % static_cast<unsigned>(start.size() + 1));
+        int cursor = static_cast<int>(random() % static_cast<unsigned>(start.size() + 1));
+        if (cursor < start.size() && start.at(cursor).isLowSurrogate()) --cursor; // as a user can place it
         std::vector<Step> steps;
         for (int i = 0; i < 80; ++i) {
             Step step;
-            const unsigned kind = random() % 12;
-            if (kind < 3) {
+            const unsigned kind = random() % 14;
+            if (kind == 12) {
+                // An input method's commit, as a compose key or a dead key
+                // sends it. (Text being composed is shown and scrolled to
+                // in named cases only, so far.)
+                step.kind = Step::Kind::Commit;
+                step.typed = kTyped.at(static_cast<qsizetype>(random() % kTyped.size())) + QStringLiteral("5");
+            } else if (kind == 13) {
+                constexpr Qt::FocusReason kReasons[] = {Qt::MouseFocusReason, Qt::TabFocusReason,
+                                                        Qt::ActiveWindowFocusReason, Qt::PopupFocusReason,
+                                                        Qt::OtherFocusReason};
+                step.kind = random() % 2 == 0 ? Step::Kind::FocusIn : Step::Kind::FocusOut;
+                step.reason = kReasons[random() % std::size(kReasons)];
+            } else if (kind < 3) {
                 step.kind = Step::Kind::Type;
                 step.typed = kTyped.at(static_cast<qsizetype>(random() % kTyped.size()));
             } else if (kind < 9 || !mouse) {
@@ -661,6 +729,50 @@ private Q_SLOTS:
         QVERIFY(CursorPastTheEnd(reference));
         QCOMPARE(subject.text(), reference.text());
         QCOMPARE(subject.cursorPosition(), subject.text().size());
+    }
+
+    // While an input method composes, a click on the composed text is the
+    // input method's, a right-click opens no menu, and a click elsewhere
+    // ends composing (with no input method to commit it, the composed text
+    // goes), as in QLineEdit.
+    void composingAsQLineEdit_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("x");
+        QTest::newRow("a click on the composed text, long") << 6000 << 285;
+        QTest::newRow("a click elsewhere, long") << 6000 << 100;
+        QTest::newRow("a click on the composed text, short") << 20 << 155;
+        QTest::newRow("a click elsewhere, short") << 20 << 40;
+    }
+    void composingAsQLineEdit()
+    {
+        QFETCH(int, length);
+        QFETCH(int, x);
+        const QString digits(length, QLatin1Char('7'));
+        Step compose;
+        compose.kind = Step::Kind::Compose;
+        compose.typed = QStringLiteral("42");
+        compose.x = 2;
+        Step click;
+        click.kind = Step::Kind::Click;
+        click.x = x;
+        State subject;
+        State reference;
+        const int failed = FirstDifference(digits, length / 2, {compose, click}, subject, reference);
+        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
+                                            .arg(failed + 1)
+                                            .arg(Describe(subject), Describe(reference))));
+
+        calc::LongLineEdit edit;
+        edit.setMaxLength(std::numeric_limits<int>::max());
+        edit.SetText(digits);
+        edit.setCursorPosition(length / 2);
+        QInputMethodEvent composing(QStringLiteral("42"), {});
+        QCoreApplication::sendEvent(&edit, &composing);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(&edit, &menu);
+        QVERIFY(menu.isAccepted());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
     // An input method's text being composed is shown in a long text where

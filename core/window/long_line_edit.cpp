@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
@@ -67,6 +68,9 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMet
     // As QLineEdit's: a move of the cursor ends the step being typed.
     connect(this, &QLineEdit::cursorPositionChanged, this, [this, redraw] {
         if (!editing_) history_.Separate();
+        // QLineEdit ends composing as it moves the cursor (the edit does
+        // it itself for a long text).
+        if (!IsLong()) composed_.clear();
         redraw();
     });
     connect(this, &QLineEdit::selectionChanged, this, redraw);
@@ -114,6 +118,41 @@ int LongLineEdit::PositionAt(const QPoint& point) const
     return std::clamp(window.first + local, 0, static_cast<int>(text().size()));
 }
 
+int LongLineEdit::ComposedPositionAt(const QPoint& point) const
+{
+    // QLineEdit's cursorPositionAt counts the composed text.
+    if (!IsLong()) return const_cast<LongLineEdit*>(this)->cursorPositionAt(point);
+    const Window window = LaidOut(true);
+    const int local = window.layout->lineAt(0).xToCursor(point.x() - window.topLeft.x());
+    const int cursor = cursorPosition();
+    return window.first + local + (cursor < window.first ? static_cast<int>(composed_.size()) : 0);
+}
+
+bool LongLineEdit::OnComposedText(const QPoint& point) const
+{
+    if (composed_.isEmpty()) return false;
+    const int at = ComposedPositionAt(point) - cursorPosition();
+    return at >= 0 && at <= composed_.size();
+}
+
+void LongLineEdit::EndComposing()
+{
+    if (!IsLong() || composed_.isEmpty()) return;
+    QGuiApplication::inputMethod()->commit();
+    if (composed_.isEmpty()) return; // committed
+    composed_.clear();
+    composedFormats_.clear();
+    composedCursor_ = 0;
+    update();
+}
+
+int LongLineEdit::PositionCommitted(const QPoint& point)
+{
+    const int position = ComposedPositionAt(point);
+    EndComposing();
+    return std::min(position, static_cast<int>(text().size()));
+}
+
 // Whether the edit draws its text itself.
 bool LongLineEdit::IsLong() const { return echoMode() == QLineEdit::NoEcho; }
 
@@ -156,7 +195,7 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
     const bool composing = !composed_.isEmpty() && cursor >= 0 && cursor <= length;
     // As QLineEdit shows the text being composed: at the cursor, in the
     // input method's formats, with its cursor.
-    const std::unique_ptr<QTextLayout> shown = LayOut(first, length, composing ? cursor : -1);
+    const std::unique_ptr<QTextLayout> shown = LayOut(first, length, composing ? cursorPosition() : -1);
     cursor = cursorPosition() - first;
     if (composing) cursor += composedCursor_;
     const QTextLine line = shown->lineAt(0);
@@ -208,12 +247,13 @@ void LongLineEdit::dragMoveEvent(QDragMoveEvent* event)
         return;
     }
     // QLineEdit's would put the cursor where nothing is drawn: at 0.
-    setCursorPosition(PositionAt(event->position().toPoint()));
+    setCursorPosition(PositionCommitted(event->position().toPoint()));
     event->acceptProposedAction();
 }
 
 void LongLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (!composed_.isEmpty()) return; // as QLineEdit's: no menu while composing
     if (!IsLong()) {
         // QLineEdit's own menu, with the edits made as this edit makes them.
         QMenu* menu = createStandardContextMenu();
@@ -280,6 +320,11 @@ void LongLineEdit::mousePressEvent(QMouseEvent* event)
     // may have come while the text was on the other side of kLongText.
     const QPoint point = event->position().toPoint();
     pressAt_ = point;
+    if (OnComposedText(point)) {
+        // The input method's, as QLineEdit hands it on.
+        if (!IsLong()) QLineEdit::mousePressEvent(event);
+        return;
+    }
     if (event->button() != Qt::RightButton && tripleClick_.isActive() &&
         (point - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
         SelectAll();
@@ -287,9 +332,19 @@ void LongLineEdit::mousePressEvent(QMouseEvent* event)
     }
     if (!IsLong() || event->button() == Qt::RightButton) {
         QLineEdit::mousePressEvent(event);
+        if (IsLong() || event->button() == Qt::RightButton) return;
+        // QLineEdit has ended composing. Without an input method it drops
+        // the composed text after counting the place clicked with it, and
+        // that can lie past the text's end.
+        composed_.clear();
+        const int end = static_cast<int>(text().size());
+        if (cursorPosition() > end && hasSelectedText())
+            setSelection(Anchor(), end - Anchor());
+        else if (cursorPosition() > end)
+            setCursorPosition(end);
         return;
     }
-    const int position = PositionAt(point);
+    const int position = PositionCommitted(point);
     if (event->modifiers() & Qt::ShiftModifier) {
         const int anchor = Anchor();
         setSelection(anchor, position - anchor);
@@ -311,7 +366,17 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent* event)
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
     const bool below = threshold > 0 && point.y() > pressAt_.y() + threshold;
     const bool above = threshold > 0 && point.y() + threshold < pressAt_.y();
-    int position = PositionAt(point);
+    if (!composed_.isEmpty() && !below && !above) {
+        // As QLineEdit's while composing: from the press to here, counted
+        // with the composed text, once the input method has committed it.
+        const int start = ComposedPositionAt(pressAt_);
+        const int end = ComposedPositionAt(point);
+        if (start == end) return;
+        EndComposing();
+        if (start <= text().size()) setSelection(start, end - start);
+        return;
+    }
+    int position = PositionCommitted(point);
     if (below || above)
         position = below != (layoutDirection() == Qt::RightToLeft) ? static_cast<int>(text().size()) : 0;
     const int anchor = Anchor();
@@ -320,6 +385,14 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent* event)
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (OnComposedText(event->position().toPoint())) {
+        if (IsLong())
+            QGuiApplication::inputMethod()->invokeAction(
+                QInputMethod::Click, ComposedPositionAt(event->position().toPoint()) - cursorPosition());
+        else
+            QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
     const bool selectionPaste = QGuiApplication::clipboard()->supportsSelection();
     if (event->button() == Qt::MiddleButton && !isReadOnly() && selectionPaste) {
         // The paste deselects first: nothing of the text goes.
@@ -346,8 +419,24 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     if (!IsLong() || event->button() != Qt::LeftButton) return;
     // As QLineEdit selects a word: from the word step back from after the
     // character clicked to the next step on, without the blanks after.
-    const int position = PositionAt(event->position().toPoint());
+    int position = ComposedPositionAt(event->position().toPoint());
+    if (!composed_.isEmpty()) {
+        // As QLineEdit's: the composed text is committed first, and the
+        // place clicked kept on the text that then stands there.
+        const int composedAt = cursorPosition();
+        const int composedLength = static_cast<int>(composed_.size());
+        const bool onComposed = position >= composedAt && position <= composedAt + composedLength;
+        const int before = static_cast<int>(text().size());
+        EndComposing();
+        const int added = static_cast<int>(text().size()) - before;
+        if (onComposed && added == 0) return; // what was composed is gone
+        if (onComposed)
+            position = std::clamp(position, composedAt, composedAt + added);
+        else if (position > composedAt)
+            position += added - composedLength;
+    }
     const QString whole = text();
+    position = std::clamp(position, 0, static_cast<int>(whole.size()));
     const int next = std::min(position + 1, static_cast<int>(whole.size()));
     const int start = WordBoundary(next, false);
     int end = WordBoundary(start, true);
@@ -365,9 +454,9 @@ void LongLineEdit::dropEvent(QDropEvent* event)
         QLineEdit::dropEvent(event);
         return;
     }
+    const int at = PositionCommitted(event->position().toPoint());
     const int oldStart = selectionStart();
     const int oldEnd = selectionEnd();
-    const int at = PositionAt(event->position().toPoint());
     deselect();
     setCursorPosition(at);
     event->acceptProposedAction();
@@ -386,19 +475,22 @@ void LongLineEdit::dropEvent(QDropEvent* event)
 // records them.
 void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    // Kept for drawing a long text: QLineEdit keeps none in NoEcho mode.
-    composed_ = event->preeditString();
-    composedFormats_.clear();
-    composedCursor_ = static_cast<int>(composed_.size());
-    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor) {
-            composedCursor_ = attribute.start;
-        } else if (attribute.type == QInputMethodEvent::TextFormat) {
-            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-            if (format.isValid()) composedFormats_.append({attribute.start, attribute.length, format});
+    // Kept for drawing a long text (QLineEdit keeps none in NoEcho mode),
+    // once QLineEdit has moved the cursor for the event.
+    const auto keepComposed = qScopeGuard([this, event] {
+        composed_ = event->preeditString();
+        composedFormats_.clear();
+        composedCursor_ = static_cast<int>(composed_.size());
+        for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+            if (attribute.type == QInputMethodEvent::Cursor) {
+                composedCursor_ = attribute.start;
+            } else if (attribute.type == QInputMethodEvent::TextFormat) {
+                const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+                if (format.isValid()) composedFormats_.append({attribute.start, attribute.length, format});
+            }
         }
-    }
-    update();
+        update();
+    });
     const bool editing = !isReadOnly() && (!event->commitString().isEmpty() || event->replacementLength() > 0 ||
                                            !event->preeditString().isEmpty());
     if (!editing) {
@@ -429,11 +521,13 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     if (!IsLong()) return QLineEdit::inputMethodQuery(query);
     if (query == Qt::ImHints) return static_cast<int>(hints_); // not those of NoEcho, a password's
     if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
-        const Window window = LaidOut();
+        // As QLineEdit's, with the text being composed, and the cursor's
+        // place in it added to either end's.
+        const Window window = LaidOut(true);
         const int position = query == Qt::ImCursorRectangle ? cursorPosition() : Anchor();
         const QTextLine line = window.layout->lineAt(0);
-        const int local =
-            std::clamp(position - window.first, 0, static_cast<int>(window.layout->text().size()));
+        const int local = std::clamp(position - window.first + composedCursor_, 0,
+                                     static_cast<int>(window.layout->text().size() + composed_.size()));
         // The rectangle QLineEdit gives: the cursor and a margin.
         const int x = qRound(window.topLeft.x() + line.cursorToX(local));
         const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth);
@@ -577,6 +671,7 @@ void LongLineEdit::SelectToWordEdge(bool forward)
 // cursor stays where it is.
 void LongLineEdit::SelectAll()
 {
+    EndComposing();
     if (!text().isEmpty()) history_.Separate();
     selectAll();
 }
@@ -1028,11 +1123,11 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
     }
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
-    if (composedAt >= 0) {
-        layout->setPreeditArea(composedAt, composed_);
+    if (!composed_.isEmpty() && composedAt >= first && composedAt <= end) {
+        layout->setPreeditArea(composedAt - first, composed_);
         QList<QTextLayout::FormatRange> formats = composedFormats_;
         for (QTextLayout::FormatRange& format : formats)
-            format.start += composedAt;
+            format.start += composedAt - first;
         layout->setFormats(formats);
     }
     layout->beginLayout();
@@ -1138,11 +1233,11 @@ void LongLineEdit::ShowFrom(int position)
 }
 
 // The shown part as it was last scrolled.
-LongLineEdit::Window LongLineEdit::LaidOut() const
+LongLineEdit::Window LongLineEdit::LaidOut(bool withComposed) const
 {
     Window window;
     window.first = firstShown_;
-    window.layout = LayOut(window.first, Span());
+    window.layout = LayOut(window.first, Span(), withComposed ? cursorPosition() : -1);
     window.topLeft = TopLeft();
     return window;
 }
@@ -1160,12 +1255,15 @@ QPointF LongLineEdit::TopLeft() const
 // before the start. Gives the shown part as scrolled.
 LongLineEdit::Window LongLineEdit::ScrolledToCursor()
 {
+    // With the text being composed at the cursor, where QLineEdit scrolls
+    // to the cursor's place in it.
     const int cursor = cursorPosition();
+    const int composedLength = static_cast<int>(composed_.size());
     const int width = Line().width();
     if (text().size() <= Span()) {
         // All of it may fit, and then it is shown from its start.
         int first = 0;
-        const std::unique_ptr<QTextLayout> whole = LayOut(first, Span());
+        const std::unique_ptr<QTextLayout> whole = LayOut(first, Span(), cursor);
         if (qRound(whole->lineAt(0).naturalTextWidth()) + 1 <= width) {
             firstShown_ = 0;
             shift_ = 0;
@@ -1173,7 +1271,7 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
         }
     }
     int first = firstShown_;
-    std::unique_ptr<QTextLayout> shown = LayOut(first, Span());
+    std::unique_ptr<QTextLayout> shown = LayOut(first, Span(), cursor);
     if (first != firstShown_) ShowFrom(first);
     const QTextLine line = shown->lineAt(0);
     const int end = firstShown_ + static_cast<int>(shown->text().size());
@@ -1186,20 +1284,20 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
     if (cursor < firstShown_)
         cursorX = -1;
     else if (cursor <= end)
-        cursorX = qRound(phase + line.cursorToX(cursor - firstShown_)) - scroll;
+        cursorX = qRound(phase + line.cursorToX(cursor - firstShown_ + composedCursor_)) - scroll;
     // How far the text's end lies from the view's left edge.
     const qreal used = end == text().size() ? qRound(phase + line.naturalTextWidth()) + 1 - scroll : kBeyond;
     if (cursorX >= width) {
-        ScrollTo(cursor, width - 1);
+        ScrollTo(cursor, width - 1, composedCursor_);
     } else if (cursorX < 0 && used > 0) {
         ShowFrom(cursor);
     } else if (used < width) {
-        ScrollTo(end, width - 2);
+        ScrollTo(end, width - 2, composedLength);
         // QLineEdit can lose the cursor here, after a change before the
         // view left its scroll past the text's end: the edit shows it.
         if (cursor < firstShown_) ShowFrom(cursor);
     } else {
-        return {std::move(shown), firstShown_, TopLeft()};
+        return LaidOut();
     }
     return LaidOut();
 }
@@ -1207,15 +1305,16 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
 // Shows the text so that the cursor place `position` stands `x`
 // pixels from the line's left edge, or from the text's start when all
 // before it is narrower.
-void LongLineEdit::ScrollTo(int position, int x)
+void LongLineEdit::ScrollTo(int position, int x, int composedBefore)
 {
     int start = position - Span();
     // With a few characters after it, which may kern the one before it.
-    const std::unique_ptr<QTextLayout> before = LayOut(start, position - start + 8);
+    const std::unique_ptr<QTextLayout> before = LayOut(start, position - start + 8, cursorPosition());
     const QTextLine line = before->lineAt(0);
+    if (before->preeditAreaText().isEmpty()) composedBefore = 0;
     // What lies left of the edge, rounded to pixels in the whole line.
     const qreal phase = Phase(start);
-    const qreal hidden = qRound(phase + line.cursorToX(position - start)) - x - phase;
+    const qreal hidden = qRound(phase + line.cursorToX(position - start + composedBefore)) - x - phase;
     if (hidden <= 0) {
         firstShown_ = start;
         shift_ = 0;

@@ -144,6 +144,19 @@ private:
 
     [[nodiscard]] EditHistory::Caret CaretNow() const;
 
+    // The place nearest to `point` as QLineEdit counts it while an input
+    // method composes: with the composed text standing at the cursor.
+    [[nodiscard]] int ComposedPositionAt(const QPoint& point) const;
+    // Whether `point` is on the composed text (or at either end of it),
+    // where QLineEdit hands the mouse to the input method.
+    [[nodiscard]] bool OnComposedText(const QPoint& point) const;
+    // As QLineEdit before it moves the cursor or the selection: the input
+    // method is asked to commit what it composes, and what it then still
+    // composes goes. QLineEdit does it itself for a short text.
+    void EndComposing();
+    // ComposedPositionAt, then EndComposing: where a click puts the cursor.
+    int PositionCommitted(const QPoint& point);
+
     // The keys that edit, at every length: false for the others.
     bool EditKey(QKeyEvent* event);
 
@@ -183,7 +196,7 @@ private:
 
     // A layout of `count` characters from `first`, both moved off the
     // middle of a surrogate pair; with the text being composed in an input
-    // method shown at `composedAt`, counted from `first`, when that is not -1.
+    // method shown at the place `composedAt`, when it is among them.
     [[nodiscard]] std::unique_ptr<QTextLayout> LayOut(int& first, int count, int composedAt = -1) const;
 
     // How far past a tab stop the place `position` stands in the whole
@@ -207,8 +220,9 @@ private:
     // Shows the text from `position`, at the left edge as QLineEdit rounds it.
     void ShowFrom(int position);
 
-    // The shown part as it was last scrolled.
-    [[nodiscard]] Window LaidOut() const;
+    // The shown part as it was last scrolled; with the text being composed
+    // at the cursor, if asked.
+    [[nodiscard]] Window LaidOut(bool withComposed = false) const;
     [[nodiscard]] QPointF TopLeft() const;
 
     // Scrolls as QLineEdit scrolls (its paint event), with the offset
@@ -220,8 +234,9 @@ private:
 
     // Shows the text so that the cursor place `position` stands `x`
     // pixels from the line's left edge, or from the text's start when all
-    // before it is narrower.
-    void ScrollTo(int position, int x);
+    // before it is narrower; `composedBefore` characters of the text being
+    // composed at the cursor stand before it.
+    void ScrollTo(int position, int x, int composedBefore = 0);
     // Shows the text from `x` pixels into `line`, a layout of the text
     // from `lineStart` on: from the last character place at or left of it.
     void ShowFromX(const QTextLine& line, int lineStart, qreal x);
