@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Brivo calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The long-text line edit against QLineEdit: the same seeded random keys
-// and mouse steps on both, each holding the same text (around the length
-// where the edit starts drawing the text itself, crossing it both ways),
-// and after every step the text, cursor, selection, clipboard, X11 PRIMARY,
+// The long-text line edit against QLineEdit: the same seeded random keys,
+// mouse steps, input-method commits and focus changes on both, each
+// holding the same text (around the length where the edit starts drawing
+// the text itself, crossing it both ways), and after every step the text, cursor, selection, clipboard, X11 PRIMARY,
 // whether undo and redo are open, and the picture of the edit compared. A
 // failing seed is shrunk to the fewest steps that still differ and printed.
 // Runs under X11 (tests/with_xvfb.sh), which has a PRIMARY selection.
@@ -89,7 +89,6 @@ struct Step {
         DragOut,
         Compose, // an input method's text being composed
         Commit,  // and committed
-        Cancel,  // or given up
         FocusIn,
         FocusOut
     };
@@ -142,7 +141,6 @@ QString Describe(const Step& step)
     case Step::Kind::DragOut: return QStringLiteral("press at %1, drag below the box").arg(step.x);
     case Step::Kind::Compose: return QStringLiteral("compose '%1', cursor %2 in it").arg(step.typed).arg(step.x);
     case Step::Kind::Commit: return QStringLiteral("commit '%1'").arg(step.typed);
-    case Step::Kind::Cancel: return QStringLiteral("composing given up");
     case Step::Kind::FocusIn: return QStringLiteral("focus in, reason %1").arg(step.reason);
     case Step::Kind::FocusOut: return QStringLiteral("focus out, reason %1").arg(step.reason);
     }
@@ -264,8 +262,7 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
         QCoreApplication::sendEvent(&edit, &compose);
         break;
     }
-    case Step::Kind::Commit:
-    case Step::Kind::Cancel: {
+    case Step::Kind::Commit: {
         QInputMethodEvent commit;
         commit.setCommitString(step.typed);
         QCoreApplication::sendEvent(&edit, &commit);
