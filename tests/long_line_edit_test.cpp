@@ -3,9 +3,10 @@
 // The long-text line edit against QLineEdit: the same seeded random keys,
 // mouse steps, input-method commits and focus changes on both, each
 // holding the same text (around the length where the edit starts drawing
-// the text itself, crossing it both ways), and after every step the text, cursor, selection, clipboard, X11 PRIMARY,
-// whether undo and redo are open, and the picture of the edit compared. A
-// failing seed is shrunk to the fewest steps that still differ and printed.
+// the text itself, crossing it both ways), and after every step the text,
+// cursor, selection, clipboard, X11 PRIMARY, whether undo and redo are
+// open, and the picture of the edit compared. A failing seed is shrunk to
+// the fewest steps that still differ and printed.
 // Runs under X11 (tests/with_xvfb.sh), which has a PRIMARY selection.
 #include "long_line_edit.h"
 
