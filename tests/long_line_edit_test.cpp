@@ -729,6 +729,38 @@ private Q_SLOTS:
         QCOMPARE(subject.cursorPosition(), subject.text().size());
     }
 
+    // The end of the character before the first shown one is drawn in
+    // the margin, and the pointer finds it there, as in QLineEdit: here
+    // after the view has followed the cursor back, so that the first shown
+    // character starts right of the line's edge.
+    void pointerInTheMarginAsQLineEdit_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a click") << static_cast<int>(Step::Kind::Click);
+        QTest::newRow("a text dragged over") << static_cast<int>(Step::Kind::DragOver);
+    }
+    void pointerInTheMarginAsQLineEdit()
+    {
+        QFETCH(int, kind);
+        QString narrow; // of characters narrower than the margin
+        while (narrow.size() < 6000)
+            narrow += QStringLiteral(". ,");
+        std::vector<Step> steps(80);
+        for (Step& left : steps)
+            left.key = KeyNamed("Left");
+        Step pointer;
+        pointer.kind = static_cast<Step::Kind>(kind);
+        pointer.x = 0;
+        pointer.typed = QStringLiteral("42");
+        steps.push_back(pointer);
+        State subject;
+        State reference;
+        const int failed = FirstDifference(narrow, 3000, steps, subject, reference);
+        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
+                                            .arg(failed + 1)
+                                            .arg(Describe(subject), Describe(reference))));
+    }
+
     // While an input method composes, a click on the composed text is the
     // input method's, a right-click opens no menu, and a click elsewhere
     // ends composing (with no input method to commit it, the composed text

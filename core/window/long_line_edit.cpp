@@ -1235,10 +1235,13 @@ void LongLineEdit::ShowFrom(int position)
 // The shown part as it was last scrolled.
 LongLineEdit::Window LongLineEdit::LaidOut(bool withComposed) const
 {
+    // From a few characters before the first shown one: QLineEdit shows
+    // their ends in the margin left of the line, and the pointer finds
+    // them there.
     Window window;
-    window.first = firstShown_;
-    window.layout = LayOut(window.first, Span(), withComposed ? cursorPosition() : -1);
-    window.topLeft = TopLeft();
+    window.first = std::max(firstShown_ - 4, 0);
+    window.layout = LayOut(window.first, firstShown_ - window.first + Span(), withComposed ? cursorPosition() : -1);
+    window.topLeft = TopLeft() - QPointF(window.layout->lineAt(0).cursorToX(firstShown_ - window.first), 0);
     return window;
 }
 
