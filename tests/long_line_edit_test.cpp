@@ -423,15 +423,22 @@ private Q_SLOTS:
         int cursor = static_cast<int>(random() % static_cast<unsigned>(start.size() + 1));
         if (cursor < start.size() && start.at(cursor).isLowSurrogate()) --cursor; // as a user can place it
         std::vector<Step> steps;
+        bool composing = false;
         for (int i = 0; i < 80; ++i) {
             Step step;
             const unsigned kind = random() % 14;
-            if (kind == 12) {
-                // An input method's commit, as a compose key or a dead key
-                // sends it. (Text being composed is shown and scrolled to
-                // in named cases only, so far.)
-                step.kind = Step::Kind::Commit;
-                step.typed = kTyped.at(static_cast<qsizetype>(random() % kTyped.size())) + QStringLiteral("5");
+            if (composing || kind == 12) {
+                // An input method: what it composes, and its commit (of
+                // nothing, when it gives up). While it composes, the keys
+                // go to it.
+                step.kind = random() % 2 == 0 ? Step::Kind::Compose : Step::Kind::Commit;
+                const QString typed = kTyped.at(static_cast<qsizetype>(random() % kTyped.size()));
+                if (step.kind == Step::Kind::Compose) {
+                    step.typed = typed + QStringLiteral("42");
+                    step.x = static_cast<int>(random() % static_cast<unsigned>(step.typed.size() + 1));
+                } else if (random() % 4 != 0) {
+                    step.typed = typed + QStringLiteral("5");
+                }
             } else if (kind == 13) {
                 constexpr Qt::FocusReason kReasons[] = {Qt::MouseFocusReason, Qt::TabFocusReason,
                                                         Qt::ActiveWindowFocusReason, Qt::PopupFocusReason,
@@ -453,6 +460,7 @@ private Q_SLOTS:
             }
             step.clipboard = random() % 4 == 0 ? StartText(random, 30 + static_cast<int>(random() % 20))
                                                : QStringLiteral("5,25");
+            composing = step.kind == Step::Kind::Compose;
             steps.push_back(step);
         }
         State subject;

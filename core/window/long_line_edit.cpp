@@ -596,12 +596,15 @@ void LongLineEdit::SetLong(bool isLong)
     if (isLong && text().size() < kLongText) {
         // Shown from where QLineEdit has scrolled to: its scroll is where
         // it draws the cursor (its cursor rectangle starts 5 pixels left
-        // of it) less where the cursor stands in the whole line.
+        // of it) less where the cursor stands in the whole line, with what
+        // an input method is composing.
         const QRect cursorRect = QLineEdit::inputMethodQuery(Qt::ImCursorRectangle).toRect();
         int first = 0;
-        const std::unique_ptr<QTextLayout> whole = LayOut(first, static_cast<int>(text().size()));
+        const std::unique_ptr<QTextLayout> whole =
+            LayOut(first, static_cast<int>(text().size()), cursorPosition());
         const QTextLine line = whole->lineAt(0);
-        const int scroll = Line().x() + qRound(line.cursorToX(cursorPosition())) - 5 - cursorRect.x();
+        const int scroll =
+            Line().x() + qRound(line.cursorToX(cursorPosition() + composedCursor_)) - 5 - cursorRect.x();
         if (scroll > 0) ShowFromX(line, first, scroll);
     }
     SetEchoMode(isLong ? QLineEdit::NoEcho : QLineEdit::Normal);
@@ -1225,11 +1228,11 @@ void LongLineEdit::ForgetPhasesFrom(int position)
     if (phases_.size() > kept) phases_.resize(kept);
 }
 
-void LongLineEdit::ShowFrom(int position)
+void LongLineEdit::ShowFrom(int position, qreal into)
 {
     firstShown_ = position;
     const qreal phase = Phase(position);
-    shift_ = qRound(phase) - phase;
+    shift_ = qRound(phase + into) - phase;
 }
 
 // The shown part as it was last scrolled.
@@ -1293,7 +1296,15 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
     if (cursorX >= width) {
         ScrollTo(cursor, width - 1, composedCursor_);
     } else if (cursorX < 0 && used > 0) {
-        ShowFrom(cursor);
+        // From the cursor's place in the composed text, as QLineEdit.
+        qreal into = 0;
+        if (!composed_.isEmpty() && composedCursor_ > 0) {
+            int from = cursor;
+            const std::unique_ptr<QTextLayout> composing = LayOut(from, 1, cursor);
+            const QTextLine line = composing->lineAt(0);
+            into = line.cursorToX(cursor - from + composedCursor_) - line.cursorToX(cursor - from);
+        }
+        ShowFrom(cursor, into);
     } else if (used < width) {
         ScrollTo(end, width - 2, composedLength);
         // QLineEdit can lose the cursor here, after a change before the

@@ -217,8 +217,9 @@ private:
     static constexpr int kPhaseStride = 65536;
     // The text changed from `position` on: the places kept after it go.
     void ForgetPhasesFrom(int position);
-    // Shows the text from `position`, at the left edge as QLineEdit rounds it.
-    void ShowFrom(int position);
+    // Shows the text from `position`, at the left edge as QLineEdit rounds
+    // it; or from `into` pixels further, into the text being composed there.
+    void ShowFrom(int position, qreal into = 0);
 
     // The shown part as it was last scrolled; with the text being composed
     // at the cursor, if asked.
