@@ -430,7 +430,11 @@ private Q_SLOTS:
             if (composing || kind == 12) {
                 // An input method: what it composes, and its commit (of
                 // nothing, when it gives up). While it composes, the keys
-                // go to it.
+                // go to it. (Clicks while composing are named cases: with
+                // no input method running, QLineEdit counts the place
+                // clicked with the composed text and then drops that text,
+                // which can leave its cursor past the end and pad a paste
+                // with blanks.)
                 step.kind = random() % 2 == 0 ? Step::Kind::Compose : Step::Kind::Commit;
                 const QString typed = kTyped.at(static_cast<qsizetype>(random() % kTyped.size()));
                 if (step.kind == Step::Kind::Compose) {
@@ -777,22 +781,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("x");
-        QTest::newRow("a click on the composed text, long") << 6000 << 285;
-        QTest::newRow("a click elsewhere, long") << 6000 << 100;
-        QTest::newRow("a click on the composed text, short") << 20 << 155;
-        QTest::newRow("a click elsewhere, short") << 20 << 40;
+        QTest::addColumn<int>("kind");
+        for (const auto& [name, kind] : {std::pair{"a click", Step::Kind::Click},
+                                         std::pair{"a double-click", Step::Kind::DoubleClick},
+                                         std::pair{"a middle-click", Step::Kind::MiddleClick}}) {
+            const auto row = [name](const char* where) { return QByteArray(name) + where; };
+            QTest::newRow(row(" on the composed text, long")) << 6000 << 285 << static_cast<int>(kind);
+            QTest::newRow(row(" elsewhere, long")) << 6000 << 100 << static_cast<int>(kind);
+            QTest::newRow(row(" on the composed text, short")) << 20 << 155 << static_cast<int>(kind);
+            QTest::newRow(row(" elsewhere, short")) << 20 << 40 << static_cast<int>(kind);
+        }
     }
     void composingAsQLineEdit()
     {
         QFETCH(int, length);
         QFETCH(int, x);
-        const QString digits(length, QLatin1Char('7'));
+        QFETCH(int, kind);
+        QString digits;
+        while (digits.size() < length)
+            digits += QStringLiteral("1234 ");
+        digits.truncate(length);
         Step compose;
         compose.kind = Step::Kind::Compose;
         compose.typed = QStringLiteral("42");
         compose.x = 2;
         Step click;
-        click.kind = Step::Kind::Click;
+        click.kind = static_cast<Step::Kind>(kind);
         click.x = x;
         State subject;
         State reference;

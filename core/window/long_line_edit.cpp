@@ -415,8 +415,11 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     }
     // QLineEdit's own, also for a long text: it starts QLineEdit's record
     // of the triple click, which it uses once the text is short again.
+    const EditHistory::Caret caret = CaretNow();
     QLineEdit::mouseDoubleClickEvent(event);
     if (!IsLong() || event->button() != Qt::LeftButton) return;
+    // What QLineEdit selected with nothing laid out means nothing.
+    SetCaret(caret);
     // As QLineEdit selects a word: from the word step back from after the
     // character clicked to the next step on, without the blanks after.
     int position = ComposedPositionAt(event->position().toPoint());
@@ -429,7 +432,7 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
         const int before = static_cast<int>(text().size());
         EndComposing();
         const int added = static_cast<int>(text().size()) - before;
-        if (onComposed && added == 0) return; // what was composed is gone
+        if (onComposed && added == 0) return; // what was composed is gone, and nothing is selected
         if (onComposed)
             position = std::clamp(position, composedAt, composedAt + added);
         else if (position > composedAt)
@@ -782,19 +785,23 @@ void LongLineEdit::Apply(const std::optional<EditHistory::Step>& step)
         deselect();
         for (const EditHistory::Change& change : step->changes)
             Change(change.position, change.removed, change.inserted);
-        const EditHistory::Caret& caret = step->caret;
-        const int length = static_cast<int>(text().size());
-        if (caret.selectionEnd > caret.selectionStart && length > 0) {
-            const int start = std::clamp(caret.selectionStart, 0, length);
-            const int end = std::clamp(caret.selectionEnd, 0, length);
-            if (caret.cursor == start)
-                setSelection(end, start - end);
-            else
-                setSelection(start, end - start);
-        } else if (caret.cursor >= 0) {
-            setCursorPosition(std::min(caret.cursor, length));
-        }
+        SetCaret(step->caret);
     });
+}
+
+void LongLineEdit::SetCaret(const EditHistory::Caret& caret)
+{
+    const int length = static_cast<int>(text().size());
+    if (caret.selectionEnd > caret.selectionStart && length > 0) {
+        const int start = std::clamp(caret.selectionStart, 0, length);
+        const int end = std::clamp(caret.selectionEnd, 0, length);
+        if (caret.cursor == start)
+            setSelection(end, start - end);
+        else
+            setSelection(start, end - start);
+    } else if (caret.cursor >= 0) {
+        setCursorPosition(std::min(caret.cursor, length));
+    }
 }
 
 // The keys that edit, in the order QLineEdit tells them apart; false for

@@ -143,6 +143,8 @@ private:
     void SelectToWordEdge(bool forward);
 
     [[nodiscard]] EditHistory::Caret CaretNow() const;
+    // Puts the cursor and the selection back as `caret` has them.
+    void SetCaret(const EditHistory::Caret& caret);
 
     // The place nearest to `point` as QLineEdit counts it while an input
     // method composes: with the composed text standing at the cursor.
