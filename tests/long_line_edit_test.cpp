@@ -58,6 +58,8 @@ const std::vector<Key> kKeys = {
     {Qt::Key_X, Qt::ControlModifier, {}, "Ctrl+X"},
     {Qt::Key_V, Qt::ControlModifier, {}, "Ctrl+V"},
     {Qt::Key_Insert, Qt::ShiftModifier, {}, "Shift+Insert"},
+    {Qt::Key_Delete, Qt::ShiftModifier, {}, "Shift+Delete"},
+    {Qt::Key_Insert, Qt::ControlModifier, {}, "Ctrl+Insert"},
     {Qt::Key_Z, Qt::ControlModifier, {}, "Ctrl+Z"},
     {Qt::Key_Y, Qt::ControlModifier, {}, "Ctrl+Y"},
     {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {}, "Ctrl+Shift+Z"},

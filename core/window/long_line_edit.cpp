@@ -553,6 +553,12 @@ void LongLineEdit::changeEvent(QEvent* event)
 
 void LongLineEdit::focusInEvent(QFocusEvent* event)
 {
+    // QLineEdit selects all when the focus comes by the keyboard; as the
+    // edit's Select All, that ends the step being typed.
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) &&
+        inputMask().isEmpty() && !hasSelectedText())
+        SelectAll();
     QLineEdit::focusInEvent(event);
     cursorShown_ = true;
     RestartBlinking();
