@@ -652,8 +652,8 @@ private Q_SLOTS:
         QTest::newRow("Delete, short") << 20 << static_cast<int>(Qt::Key_Delete) << QString();
         QTest::newRow("Delete, long")
             << 6000 << static_cast<int>(Qt::Key_Delete)
-            << QStringLiteral("a long text's Delete removes the character through a selection, which QLineEdit's "
-                              "del needs with nothing laid out");
+            << QStringLiteral("a long text's Delete removes the character as an input method's replacement, "
+                              "which sends one selection-changed signal; QLineEdit's del needs its layout");
     }
     void deletionSignalsAsQLineEdit()
     {

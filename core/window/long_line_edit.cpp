@@ -774,7 +774,12 @@ void LongLineEdit::Delete()
         // With nothing laid out QLineEdit's del finds no character to
         // delete; with its layout it tells screen readers only what went.
         if (IsLong()) {
-            Change(at, next - at, {});
+            // An input method's replacement of the character after the
+            // cursor with nothing removes it with no selection on the way.
+            changedFrom_ = at;
+            QInputMethodEvent removal;
+            removal.setCommitString({}, 0, next - at);
+            QLineEdit::inputMethodEvent(&removal);
             return;
         }
         const qsizetype before = text().size();
