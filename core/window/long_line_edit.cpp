@@ -771,21 +771,21 @@ void LongLineEdit::Delete()
     const QString removed = text().mid(at, next - at);
     Edit([&] {
         history_.RecordDeletion(at, removed);
-        // With nothing laid out QLineEdit's del finds no character to
-        // delete; with its layout it tells screen readers only what went.
+        const qsizetype before = text().size();
+        changedFrom_ = at;
         if (IsLong()) {
-            // An input method's replacement of the character after the
-            // cursor with nothing removes it with no selection on the way.
-            changedFrom_ = at;
+            // With nothing laid out QLineEdit's del finds no character to
+            // delete. An input method's replacement of the character after
+            // the cursor with nothing removes it, with no selection made.
             QInputMethodEvent removal;
             removal.setCommitString({}, 0, next - at);
             QLineEdit::inputMethodEvent(&removal);
-            return;
+        } else {
+            del(); // which tells screen readers only what went
         }
-        const qsizetype before = text().size();
-        changedFrom_ = at;
-        del();
-        if (before - text().size() != removed.size()) history_.Clear(); // its clusters differ: not seen
+        // Not as foreseen (a validator had its say, or QLineEdit's
+        // clusters differ): not recorded.
+        if (before - text().size() != removed.size()) history_.Clear();
     });
 }
 
