@@ -783,8 +783,8 @@ void LongLineEdit::Delete()
         } else {
             del(); // which tells screen readers only what went
         }
-        // Not as foreseen (a validator had its say, or QLineEdit's
-        // clusters differ): not recorded.
+        // Not as foreseen (a validator had its say in a short text, or
+        // QLineEdit's clusters differ): not recorded.
         if (before - text().size() != removed.size()) history_.Clear();
     });
 }
