@@ -1125,11 +1125,18 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
         const qreal phase = Phase(first);
         std::vector<qint64> skipped;
         qint64 stoodOn = 0; // the stop the line last stood on
-        Walk(first, end, phase, [&](qreal x) {
+        const auto atTab = [&](qreal x) {
             qint64 next = stoodOn + static_cast<qint64>(std::floor(x / distance)) + 1;
             if (std::fmod(x, distance) >= distance - distance / 128) skipped.push_back(next++);
             stoodOn = next;
-        });
+        };
+        if (!composed_.isEmpty() && composedAt >= first && composedAt <= end) {
+            // With the composed text's width where it stands.
+            const qreal x = Walk(first, composedAt, phase, atTab) + QFontMetricsF(font()).horizontalAdvance(composed_);
+            Walk(composedAt, end, x, atTab);
+        } else {
+            Walk(first, end, phase, atTab);
+        }
         const qreal reach = static_cast<qreal>(shown.size() + 1) * fontMetrics().maxWidth() + distance;
         QList<qreal> stops;
         auto skip = skipped.cbegin();
@@ -1224,7 +1231,7 @@ template <typename AtTab> qreal LongLineEdit::Walk(int from, int to, qreal x, At
         const char16_t next = shown(units[to]);
         if (next != u'\t' && !QChar::isSurrogate(next) && !QChar::isMark(next)) x += Kerning(before, next);
     }
-    return std::fmod(x, kTabStopDistance);
+    return x;
 }
 
 qreal LongLineEdit::Phase(int position) const
@@ -1235,9 +1242,9 @@ qreal LongLineEdit::Phase(int position) const
     const std::size_t mark = static_cast<std::size_t>(position / kPhaseStride);
     while (phases_.size() <= mark) {
         const int from = static_cast<int>(phases_.size() - 1) * kPhaseStride;
-        phases_.push_back(Walk(from, from + kPhaseStride, phases_.back(), noTab));
+        phases_.push_back(std::fmod(Walk(from, from + kPhaseStride, phases_.back(), noTab), kTabStopDistance));
     }
-    return Walk(static_cast<int>(mark) * kPhaseStride, position, phases_[mark], noTab);
+    return std::fmod(Walk(static_cast<int>(mark) * kPhaseStride, position, phases_[mark], noTab), kTabStopDistance);
 }
 
 void LongLineEdit::ForgetPhasesFrom(int position)

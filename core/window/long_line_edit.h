@@ -210,8 +210,8 @@ private:
     // every kPhaseStride characters.
     [[nodiscard]] qreal Phase(int position) const;
     // Walks the characters [from, to) as they are shown, from `x` pixels
-    // past a tab stop at `from`: gives how far past one the line then
-    // stands, and tells `atTab` how far past one each tab starts.
+    // past a tab stop at `from`: gives `x` and the advances since the last
+    // tab (or `from`), and tells `atTab` that sum where each tab starts.
     template <typename AtTab> qreal Walk(int from, int to, qreal x, AtTab atTab) const;
     // The font's advance of a character, and the kerning of a pair.
     [[nodiscard]] qreal Advance(char16_t c) const;
