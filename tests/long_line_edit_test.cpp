@@ -829,6 +829,37 @@ private Q_SLOTS:
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
+    // A key that moves the cursor while an input method composes ends
+    // composing first (with no input method to commit it, the composed
+    // text goes), as in QLineEdit.
+    void composingEndsOnAMove_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("key");
+        for (const char* key : {"Home", "End", "Left", "Ctrl+Right", "Shift+Left", "Ctrl+A"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, long").arg(QLatin1String(key)))) << 6000 << KeyNamed(key);
+            QTest::newRow(qPrintable(QStringLiteral("%1, short").arg(QLatin1String(key)))) << 20 << KeyNamed(key);
+        }
+    }
+    void composingEndsOnAMove()
+    {
+        QFETCH(int, length);
+        QFETCH(int, key);
+        Step compose;
+        compose.kind = Step::Kind::Compose;
+        compose.typed = QStringLiteral("42");
+        compose.x = 2;
+        Step move;
+        move.key = key;
+        State subject;
+        State reference;
+        const int failed = FirstDifference(QString(length, QLatin1Char('7')), length / 2, {compose, move}, subject,
+                                           reference);
+        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
+                                            .arg(failed + 1)
+                                            .arg(Describe(subject), Describe(reference))));
+    }
+
     // An input method's text being composed is shown in a long text where
     // it will land, and its commit lands there, as in a short one.
     void showsTheTextBeingComposed()

@@ -135,6 +135,16 @@ bool LongLineEdit::OnComposedText(const QPoint& point) const
     return at >= 0 && at <= composed_.size();
 }
 
+void LongLineEdit::KeepCursorInText()
+{
+    const int end = static_cast<int>(text().size());
+    if (cursorPosition() <= end) return;
+    if (hasSelectedText())
+        setSelection(Anchor(), end - Anchor());
+    else
+        setCursorPosition(end);
+}
+
 void LongLineEdit::EndComposing()
 {
     if (!IsLong() || composed_.isEmpty()) return;
@@ -223,10 +233,22 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
 
 void LongLineEdit::keyPressEvent(QKeyEvent* event)
 {
+    // QLineEdit's moves of the cursor end composing first (EndComposing).
+    using Key = QKeySequence::StandardKey;
+    static constexpr Key kMoves[] = {
+        Key::MoveToNextChar,      Key::MoveToPreviousChar,  Key::MoveToNextWord,        Key::MoveToPreviousWord,
+        Key::MoveToStartOfLine,   Key::MoveToEndOfLine,     Key::MoveToStartOfBlock,    Key::MoveToEndOfBlock,
+        Key::SelectNextChar,      Key::SelectPreviousChar,  Key::SelectNextWord,        Key::SelectPreviousWord,
+        Key::SelectStartOfLine,   Key::SelectEndOfLine,     Key::SelectStartOfBlock,    Key::SelectEndOfBlock,
+        Key::SelectAll};
+    if (IsLong() && !composed_.isEmpty() &&
+        std::ranges::any_of(kMoves, [event](Key key) { return event->matches(key); }))
+        EndComposing();
     if (EditKey(event)) {
         event->accept();
     } else if (!IsLong()) {
         QLineEdit::keyPressEvent(event);
+        KeepCursorInText();
         return;
     } else if (!LongTextKey(event)) {
         QLineEdit::keyPressEvent(event);
@@ -337,11 +359,7 @@ void LongLineEdit::mousePressEvent(QMouseEvent* event)
         // the composed text after counting the place clicked with it, and
         // that can lie past the text's end.
         composed_.clear();
-        const int end = static_cast<int>(text().size());
-        if (cursorPosition() > end && hasSelectedText())
-            setSelection(Anchor(), end - Anchor());
-        else if (cursorPosition() > end)
-            setCursorPosition(end);
+        KeepCursorInText();
         return;
     }
     const int position = PositionCommitted(point);

@@ -156,6 +156,10 @@ private:
     // method is asked to commit what it composes, and what it then still
     // composes goes. QLineEdit does it itself for a short text.
     void EndComposing();
+    // QLineEdit moves the cursor to places counted with the composed text
+    // and then, with no input method running, drops that text: its cursor
+    // can then stand past the end, where it is put back.
+    void KeepCursorInText();
     // ComposedPositionAt, then EndComposing: where a click puts the cursor.
     int PositionCommitted(const QPoint& point);
 
