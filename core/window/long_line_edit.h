@@ -17,8 +17,9 @@
 // QLineEdit's echo mode to NoEcho, in which QLineEdit lays out nothing but
 // still keeps, edits and reports the text; the edit then does what that mode
 // turns off or does without a layout: drawing, mouse positions, cursor
-// moves, copy, the context menu, the cursor rectangle for input methods,
-// and character places for screen readers. Home and End stay QLineEdit's;
+// moves, copy, the context menu, the text an input method composes and
+// where composing ends, the cursor rectangle for input methods, and
+// character places for screen readers. Home and End stay QLineEdit's;
 // Select All is QLineEdit's, with the end of the step being typed marked.
 //
 // At every length the edit makes its users' edits itself (typing, pasting,
