@@ -775,6 +775,29 @@ private Q_SLOTS:
                                             .arg(Describe(subject), Describe(reference))));
     }
 
+    // A long text replaced before the view by a short one, as an input
+    // method's correction replaces it, is shown to its end, as QLineEdit
+    // shows it: its scroll stays past the new text's end.
+    void shortTextAfterAFarChangeShowsItsEnd()
+    {
+        const QString start = QString(6000, QLatin1Char('7')) + QStringLiteral("\t2");
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->resize(300, 30);
+            edit->setText(start);
+            edit->setCursorPosition(6000);
+            edit->grab(); // scrolled there
+            QInputMethodEvent correction;
+            correction.setCommitString(QString(60, QLatin1Char('5')), -6000, 6000);
+            QCoreApplication::sendEvent(edit, &correction);
+        }
+        QCOMPARE(subject.text(), reference.text());
+        QCOMPARE(subject.cursorPosition(), 60);
+        QCOMPARE(PictureOf(subject), PictureOf(reference));
+    }
+
     // While an input method composes, a click on the composed text is the
     // input method's, a right-click opens no menu, and a click elsewhere
     // ends composing (with no input method to commit it, the composed text

@@ -1319,6 +1319,9 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
             return LaidOut();
         }
     }
+    // A change far before the view (see Change) can leave it past the
+    // text's end, where QLineEdit's scroll then shows the end.
+    const bool pastTheEnd = firstShown_ > text().size();
     int first = firstShown_;
     std::unique_ptr<QTextLayout> shown = LayOut(first, Span(), cursor);
     if (first != firstShown_) ShowFrom(first);
@@ -1335,7 +1338,8 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
     else if (cursor <= end)
         cursorX = qRound(phase + line.cursorToX(cursor - firstShown_ + composedCursor_)) - scroll;
     // How far the text's end lies from the view's left edge.
-    const qreal used = end == text().size() ? qRound(phase + line.naturalTextWidth()) + 1 - scroll : kBeyond;
+    qreal used = end == text().size() ? qRound(phase + line.naturalTextWidth()) + 1 - scroll : kBeyond;
+    if (pastTheEnd) used = -1;
     if (cursorX >= width) {
         ScrollTo(cursor, width - 1, composedCursor_);
     } else if (cursorX < 0 && used > 0) {
