@@ -339,6 +339,42 @@ bool LostItsCursor(const QLineEdit& edit)
     return cursor.center().x() < 0 || cursor.center().x() >= edit.width();
 }
 
+Step KeyStep(const char* name)
+{
+    Step step;
+    step.key = KeyNamed(name);
+    return step;
+}
+
+Step TypeStep(const QString& typed)
+{
+    Step step;
+    step.kind = Step::Kind::Type;
+    step.typed = typed;
+    return step;
+}
+
+// A short and a long text, for cases that hold at either length.
+void AddLengthRows()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("short") << 20;
+    QTest::newRow("long") << 6000;
+}
+
+// Runs `steps` on the two, each holding `length` digits with the cursor in
+// the middle.
+void RunOnBoth(calc::LongLineEdit& subject, QLineEdit& reference, int length, const std::vector<Step>& steps)
+{
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setText(QString(length, QLatin1Char('7')));
+        edit->setCursorPosition(length / 2);
+        for (const Step& step : steps)
+            Apply(*edit, step, QGuiApplication::clipboard()->text(QClipboard::Selection));
+    }
+}
+
 // The index of the first step after which the two differ, or -1; the
 // states then in `subjectState` and `referenceState`.
 int FirstDifference(const QString& start, int cursor, const std::vector<Step>& steps, State& subjectState,
@@ -682,62 +718,32 @@ private Q_SLOTS:
     // A redo that QLineEdit ends with a stray selection (see
     // HasStraySelection) ends here with the cursor where QLineEdit's is and
     // nothing selected, at either length.
-    void redoLeavesNoStraySelection_data()
-    {
-        QTest::addColumn<int>("length");
-        QTest::newRow("short") << 20;
-        QTest::newRow("long") << 6000;
-    }
+    void redoLeavesNoStraySelection_data() { AddLengthRows(); }
     void redoLeavesNoStraySelection()
     {
         QFETCH(int, length);
         calc::LongLineEdit subject;
         QLineEdit reference;
-        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
-            edit->setMaxLength(std::numeric_limits<int>::max());
-            edit->setText(QString(length, QLatin1Char('7')));
-            edit->setCursorPosition(length / 2);
-            const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
-                {Qt::Key_Left, Qt::ShiftModifier},
-                {Qt::Key_Delete, Qt::NoModifier},
-                {Qt::Key_Z, Qt::ControlModifier},
-                {Qt::Key_End, Qt::NoModifier},
-                {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
-            for (const auto& [key, modifiers] : keys)
-                QTest::keyClick(edit, key, modifiers);
-        }
+        RunOnBoth(subject, reference, length,
+                  {KeyStep("Shift+Left"), KeyStep("Delete"), KeyStep("Ctrl+Z"), KeyStep("End"),
+                   KeyStep("Ctrl+Shift+Z")});
         QVERIFY(HasStraySelection(reference));
         QCOMPARE(subject.text(), reference.text());
         QCOMPARE(subject.cursorPosition(), reference.cursorPosition());
         QVERIFY(!subject.hasSelectedText());
     }
 
-    void redoKeepsTheCursorInTheText_data()
-    {
-        QTest::addColumn<int>("length");
-        QTest::newRow("short") << 20;
-        QTest::newRow("long") << 6000;
-    }
+    // A redo that QLineEdit ends with its cursor past the text's end (see
+    // CursorPastTheEnd) ends here with the cursor at the end.
+    void redoKeepsTheCursorInTheText_data() { AddLengthRows(); }
     void redoKeepsTheCursorInTheText()
     {
         QFETCH(int, length);
         calc::LongLineEdit subject;
         QLineEdit reference;
-        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
-            edit->setMaxLength(std::numeric_limits<int>::max());
-            edit->setText(QString(length, QLatin1Char('7')));
-            edit->setCursorPosition(length / 2);
-            const auto type = [edit](const QString& typed) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
-                QCoreApplication::sendEvent(edit, &press);
-            };
-            type(QStringLiteral("\U0001F600"));
-            QTest::keyClick(edit, Qt::Key_End);
-            type(QStringLiteral(","));
-            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        }
+        RunOnBoth(subject, reference, length,
+                  {TypeStep(QStringLiteral("\U0001F600")), KeyStep("End"), TypeStep(QStringLiteral(",")),
+                   KeyStep("Ctrl+Z"), KeyStep("Ctrl+Z"), KeyStep("Ctrl+Shift+Z")});
         QVERIFY(CursorPastTheEnd(reference));
         QCOMPARE(subject.text(), reference.text());
         QCOMPARE(subject.cursorPosition(), subject.text().size());

@@ -347,17 +347,18 @@ void LongLineEdit::mousePressEvent(QMouseEvent* event)
         if (!IsLong()) QLineEdit::mousePressEvent(event);
         return;
     }
-    if (event->button() != Qt::RightButton && tripleClick_.isActive() &&
+    if (event->button() == Qt::RightButton) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    if (tripleClick_.isActive() &&
         (point - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
         SelectAll();
         return;
     }
-    if (!IsLong() || event->button() == Qt::RightButton) {
+    if (!IsLong()) {
         QLineEdit::mousePressEvent(event);
-        if (IsLong() || event->button() == Qt::RightButton) return;
-        // QLineEdit has ended composing. Without an input method it drops
-        // the composed text after counting the place clicked with it, and
-        // that can lie past the text's end.
+        // QLineEdit has ended composing, also where the cursor stays.
         composed_.clear();
         KeepCursorInText();
         return;
