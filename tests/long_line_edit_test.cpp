@@ -339,6 +339,24 @@ bool LostItsCursor(const QLineEdit& edit)
     return cursor.center().x() < 0 || cursor.center().x() >= edit.width();
 }
 
+// A run of 7s, minus signs and e's that, after `before` pixels, ends just
+// before a tab stop: QTextLayout rounds a line's place to 1/64 of the tab
+// stop distance when it finds the next stop, so a tab that starts less than
+// 80/128 pixels before one goes on to the stop after it. Empty if the
+// application's font has none.
+QString RunEndingJustBeforeAStop(qreal before)
+{
+    const QFontMetricsF metrics(QApplication::font());
+    for (int digits = 1; digits < 40; ++digits)
+        for (int minuses = 0; minuses < 20; ++minuses)
+            for (int es = 0; es < 20; ++es) {
+                const QString piece = QString(digits, QLatin1Char('7')) + QString(minuses, QLatin1Char('-')) +
+                                      QString(es, QLatin1Char('e'));
+                if (std::fmod(before + metrics.horizontalAdvance(piece), 80) >= 80 - 80.0 / 128) return piece;
+            }
+    return {};
+}
+
 Step KeyStep(const char* name)
 {
     Step step;
@@ -559,18 +577,7 @@ private Q_SLOTS:
             kerned += QStringLiteral("Te VA Ty 1,5 T. ");
         QTest::newRow("kerned pairs, in the middle") << kerned << 3001;
         QTest::newRow("a kerned pair at the cursor") << kerned << 2993; // T|e
-        // QTextLayout rounds a line's place to 1/64 of the tab stop
-        // distance when it finds the next stop, so a tab that starts less
-        // than 80/128 pixels before one goes on to the stop after it.
-        const QFontMetricsF metrics(QApplication::font());
-        QString beforeStop;
-        for (int digits = 1; digits < 40 && beforeStop.isEmpty(); ++digits)
-            for (int minuses = 0; minuses < 20 && beforeStop.isEmpty(); ++minuses)
-                for (int es = 0; es < 20 && beforeStop.isEmpty(); ++es) {
-                    const QString piece = QString(digits, QLatin1Char('7')) + QString(minuses, QLatin1Char('-')) +
-                                          QString(es, QLatin1Char('e'));
-                    if (std::fmod(metrics.horizontalAdvance(piece), 80) >= 80 - 80.0 / 128) beforeStop = piece;
-                }
+        const QString beforeStop = RunEndingJustBeforeAStop(0);
         QVERIFY2(!beforeStop.isEmpty(), "no run of digits, minus signs and e ends just before a tab stop in this font");
         QString justBefore;
         while (justBefore.size() < 6000)
@@ -884,6 +891,66 @@ private Q_SLOTS:
         State reference;
         const int failed = FirstDifference(QString(length, QLatin1Char('7')), length / 2, {compose, move}, subject,
                                            reference);
+        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
+                                            .arg(failed + 1)
+                                            .arg(Describe(subject), Describe(reference))));
+    }
+
+    // A tab after the text being composed goes where QLineEdit's goes, also
+    // when the composed text brings it just before a stop.
+    void tabAfterComposedTextAsQLineEdit()
+    {
+        const QString composed = QStringLiteral("42");
+        const QString run = RunEndingJustBeforeAStop(QFontMetricsF(QApplication::font()).horizontalAdvance(composed));
+        QVERIFY2(!run.isEmpty(), "no run of digits, minus signs and e ends just before a tab stop in this font");
+        const QString piece = run + QStringLiteral("\t1\t");
+        QString text;
+        while (text.size() < 6000)
+            text += piece;
+        Step compose;
+        compose.kind = Step::Kind::Compose;
+        compose.typed = composed;
+        compose.x = 2;
+        State subject;
+        State reference;
+        const int failed = FirstDifference(text, 0, {compose}, subject, reference);
+        QVERIFY2(failed < 0, qPrintable(QStringLiteral("long-text edit: %1\n  QLineEdit:      %2")
+                                            .arg(Describe(subject), Describe(reference))));
+    }
+
+    // Composing that replaces a selection reaching left of the view scrolls
+    // back to the cursor's place in the composed text, as QLineEdit's does.
+    void composingLeftOfTheViewAsQLineEdit()
+    {
+        std::vector<Step> steps(100, KeyStep("Left"));
+        steps.insert(steps.end(), 80, KeyStep("Shift+Right"));
+        Step compose;
+        compose.kind = Step::Kind::Compose;
+        compose.typed = QStringLiteral("042");
+        compose.x = 1;
+        steps.push_back(compose);
+        State subject;
+        State reference;
+        const int failed = FirstDifference(QString(6000, QLatin1Char('7')), 3000, steps, subject, reference);
+        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
+                                            .arg(failed + 1)
+                                            .arg(Describe(subject), Describe(reference))));
+    }
+
+    // A text QLineEdit stopped composing while it was short is not drawn
+    // as composed once the text is long.
+    void composingEndedInAShortTextIsNotDrawnOnceLong()
+    {
+        Step compose;
+        compose.kind = Step::Kind::Compose;
+        compose.typed = QStringLiteral("42");
+        compose.x = 2;
+        Step paste = KeyStep("Ctrl+V");
+        paste.clipboard = QString(20, QLatin1Char('5'));
+        State subject;
+        State reference;
+        const int failed = FirstDifference(QString(4090, QLatin1Char('7')), 4000,
+                                           {compose, KeyStep("Left"), paste}, subject, reference);
         QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
                                             .arg(failed + 1)
                                             .arg(Describe(subject), Describe(reference))));

@@ -70,7 +70,7 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMet
         if (!editing_) history_.Separate();
         // QLineEdit ends composing as it moves the cursor (the edit does
         // it itself for a long text).
-        if (!IsLong()) composed_.clear();
+        if (!IsLong() && !composed_.isEmpty()) ForgetComposed();
         redraw();
     });
     connect(this, &QLineEdit::selectionChanged, this, redraw);
@@ -150,10 +150,15 @@ void LongLineEdit::EndComposing()
     if (!IsLong() || composed_.isEmpty()) return;
     QGuiApplication::inputMethod()->commit();
     if (composed_.isEmpty()) return; // committed
+    ForgetComposed();
+    update();
+}
+
+void LongLineEdit::ForgetComposed()
+{
     composed_.clear();
     composedFormats_.clear();
     composedCursor_ = 0;
-    update();
 }
 
 int LongLineEdit::PositionCommitted(const QPoint& point)
@@ -359,7 +364,7 @@ void LongLineEdit::mousePressEvent(QMouseEvent* event)
     if (!IsLong()) {
         QLineEdit::mousePressEvent(event);
         // QLineEdit has ended composing, also where the cursor stays.
-        composed_.clear();
+        if (!composed_.isEmpty()) ForgetComposed();
         KeepCursorInText();
         return;
     }

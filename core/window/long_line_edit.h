@@ -161,6 +161,9 @@ private:
     // and then, with no input method running, drops that text: its cursor
     // can then stand past the end, where it is put back.
     void KeepCursorInText();
+    // What the input method composed goes, as in QLineEdit's commitPreedit
+    // (the cursor's place in it too).
+    void ForgetComposed();
     // ComposedPositionAt, then EndComposing: where a click puts the cursor.
     int PositionCommitted(const QPoint& point);
 
