@@ -394,15 +394,17 @@ void RunOnBoth(calc::LongLineEdit& subject, QLineEdit& reference, int length, co
 }
 
 // The index of the first step after which the two differ, or -1; the
-// states then in `subjectState` and `referenceState`.
+// states then in `subjectState` and `referenceState`. The edits are laid out
+// in `direction`, as in a program in a right-to-left language.
 int FirstDifference(const QString& start, int cursor, const std::vector<Step>& steps, State& subjectState,
-                    State& referenceState, bool pictures = true)
+                    State& referenceState, bool pictures = true, Qt::LayoutDirection direction = Qt::LeftToRight)
 {
     calc::LongLineEdit subject;
     QLineEdit reference;
     for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->resize(300, 30);
+        edit->setLayoutDirection(direction);
     }
     subject.SetText(start);
     reference.setText(start);
@@ -523,9 +525,11 @@ private Q_SLOTS:
             composing = step.kind == Step::Kind::Compose;
             steps.push_back(step);
         }
+        // One sequence in four in a program laid out right to left.
+        const Qt::LayoutDirection direction = seed % 4 == 0 ? Qt::RightToLeft : Qt::LeftToRight;
         State subject;
         State reference;
-        int failed = FirstDifference(start, cursor, steps, subject, reference);
+        int failed = FirstDifference(start, cursor, steps, subject, reference, true, direction);
         if (failed < 0) return;
 
         // Shrunk: the steps after the first difference go, then each step
@@ -536,7 +540,7 @@ private Q_SLOTS:
             fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
             State s;
             State r;
-            const int at = FirstDifference(start, cursor, fewer, s, r);
+            const int at = FirstDifference(start, cursor, fewer, s, r, true, direction);
             if (at >= 0) {
                 fewer.resize(static_cast<std::size_t>(at) + 1);
                 steps = fewer;
@@ -544,18 +548,19 @@ private Q_SLOTS:
                 ++i;
             }
         }
-        FirstDifference(start, cursor, steps, subject, reference);
+        FirstDifference(start, cursor, steps, subject, reference, true, direction);
         QStringList described;
         for (const Step& step : steps)
             described << Describe(step);
         QFAIL(qPrintable(
-            QStringLiteral("seed %1: a text of %2 characters, cursor at %3, then %4:\n"
+            QStringLiteral("seed %1: a text of %2 characters, cursor at %3%8, then %4:\n"
                            "  long-text edit: %5\n  QLineEdit:      %6%7")
                 .arg(seed)
                 .arg(start.size())
                 .arg(cursor)
                 .arg(described.join(QStringLiteral(", ")), Describe(subject), Describe(reference),
-                     subject.picture == reference.picture ? QString() : QStringLiteral("\n  drawn differently"))));
+                     subject.picture == reference.picture ? QString() : QStringLiteral("\n  drawn differently"),
+                     direction == Qt::RightToLeft ? QStringLiteral(", laid out right to left") : QString())));
     }
 
     // The shown part is drawn as QLineEdit draws it, tabs and all, to the

@@ -53,6 +53,7 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMet
     };
     connect(this, &QLineEdit::textChanged, this, [this, redraw] {
         ForgetPhasesFrom(editing_ ? changedFrom_ : 0);
+        textDirection_.reset();
         changedFrom_ = std::numeric_limits<int>::max();
         // Once long, the edit goes on drawing the text itself while it is
         // edited, also below kLongText: QLineEdit would take up its own
@@ -979,7 +980,7 @@ bool LongLineEdit::LongTextKey(QKeyEvent* event)
     if (found == std::end(kBoundaryKeys)) return false;
     // As QLineEdit's: the arrows go back in a text whose first strong
     // character is right-to-left.
-    const bool forward = text().isRightToLeft() ? !found->forward : found->forward;
+    const bool forward = TextDirection() == Qt::RightToLeft ? !found->forward : found->forward;
     const int cursor = cursorPosition();
     const int position = found->word ? WordBoundary(cursor, forward) : CharacterBoundary(cursor, forward);
     if (found->select) {
@@ -1136,7 +1137,7 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
         if (IsShownAsBlank(c)) c = QLatin1Char(' ');
     auto layout = std::make_unique<QTextLayout>(shown, font(), this);
     QTextOption option;
-    option.setTextDirection(layoutDirection());
+    option.setTextDirection(TextDirection());
     if (shown.contains(QLatin1Char('\t'))) {
         // The whole line's tab stops, moved to this part's start: stop k
         // stands at k × distance - phase. A tab goes on to the first stop
@@ -1186,6 +1187,18 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
     layout->createLine();
     layout->endLayout();
     return layout;
+}
+
+Qt::LayoutDirection LongLineEdit::TextDirection() const
+{
+    if (!textDirection_) {
+        // Nothing below U+0590 is right to left or an isolate, and
+        // QString::isRightToLeft reads a mebibyte of digits in 3 ms.
+        const QString whole = text();
+        const bool leftToRight = std::ranges::none_of(whole, [](QChar c) { return c.unicode() >= 0x0590; });
+        textDirection_ = leftToRight || !whole.isRightToLeft() ? Qt::LeftToRight : Qt::RightToLeft;
+    }
+    return *textDirection_;
 }
 
 qreal LongLineEdit::Advance(char16_t c) const

@@ -221,6 +221,10 @@ private:
     // past a tab stop at `from`: gives `x` and the advances since the last
     // tab (or `from`), and tells `atTab` that sum where each tab starts.
     template <typename AtTab> qreal Walk(int from, int to, qreal x, AtTab atTab) const;
+    // The direction QLineEdit lays the text out in: its first strong
+    // character's, left to right without one, whatever the edit's layout
+    // direction.
+    [[nodiscard]] Qt::LayoutDirection TextDirection() const;
     // The font's advance of a character, and the kerning of a pair.
     [[nodiscard]] qreal Advance(char16_t c) const;
     [[nodiscard]] qreal Kerning(char16_t before, char16_t c) const;
@@ -263,6 +267,7 @@ private:
     mutable std::vector<qreal> asciiKerning_; // kAscii × kAscii, made when first asked
     mutable QHash<char16_t, qreal> advances_;
     mutable QHash<quint32, qreal> kerning_;
+    mutable std::optional<Qt::LayoutDirection> textDirection_; // TextDirection, until the text changes
     int changedFrom_ = std::numeric_limits<int>::max(); // where the coming change starts
     int firstShown_ = 0; // the first character laid out
     qreal shift_ = 0;    // how much of it and those after lies left of the line
