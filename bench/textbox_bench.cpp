@@ -258,5 +258,10 @@ int main(int argc, char** argv)
         Print(label, figures, reference);
         std::printf("  %-28s %10.1f×\n", "peak memory / text in UTF-16", figures.rssMiB / (2.0 * mebibytes));
     }
+    // An Arabic number ("٠٫٧٧٧…", as ar_EG writes it): the box lays the
+    // whole line out for each change, as its digits run right to left.
+    const QString arabic = QStringLiteral("\u0660\u066b") + QString(1024 * 1024 - 2, QChar(0x0667));
+    Print("1 MiB of Arabic digits in Text1, laid out whole (ratio to five characters):",
+          Measure(arabic, kRounds, kIdleMilliseconds), reference);
     return 0;
 }

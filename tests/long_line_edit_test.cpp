@@ -78,6 +78,10 @@ const QStringList kTyped = {QStringLiteral("1"),         QStringLiteral("7"), QS
                             QStringLiteral(","),         QStringLiteral("."), QStringLiteral("-"),
                             QStringLiteral(" "),         QStringLiteral("e"), QStringLiteral("\u00a0"),
                             QStringLiteral("\U0001F600")};
+// Right-to-left letters, Arabic digits and an Arabic number (its mark
+// first), in the texts of some sequences and typed in others.
+const QStringList kRightToLeft = {QStringLiteral("\u05d0\u05d1 \u05d2"), QStringLiteral("\u0628\u0629"),
+                                  QStringLiteral("\u061c-\u0661\u0662\u066b\u0663 ")};
 
 struct Step {
     enum class Kind {
@@ -152,12 +156,17 @@ QString Describe(const Step& step)
 
 // The edit as drawn, without its cursor: QLineEdit draws it without the
 // focus when a selection comes (Fusion blinks it with a selection), the
-// edit only with the focus, and the edits here have none.
+// edit only with the focus, and the edits here have none. It is covered
+// from top to bottom: next to Arabic digits QLineEdit draws it a pixel
+// above the rectangle it gives for it.
 QImage PictureOf(QLineEdit& edit)
 {
     QImage picture = edit.grab().toImage();
     QPainter painter(&picture);
-    painter.fillRect(static_cast<QWidget&>(edit).inputMethodQuery(Qt::ImCursorRectangle).toRect(), Qt::magenta);
+    QRect cursor = static_cast<QWidget&>(edit).inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    cursor.setTop(0);
+    cursor.setBottom(edit.height());
+    painter.fillRect(cursor, Qt::magenta);
     return picture;
 }
 
@@ -177,18 +186,19 @@ State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
 
 // The first text: digits in groups with marks and blanks, as pasted numbers
 // are, and the line breaks, controls, tabs, combining marks and emoji a
-// paste can bring.
-QString StartText(std::mt19937& random, int length)
+// paste can bring; and right-to-left text, if asked.
+QString StartText(std::mt19937& random, int length, bool rightToLeft = false)
 {
-    const QString pieces[] = {QStringLiteral("1234567890"), QStringLiteral(" "),
-                              QStringLiteral(","),          QStringLiteral("-12,5 34.5 "),
-                              QStringLiteral("\u00a0000"),  QStringLiteral("12\n34"),
-                              QStringLiteral("5\u00016"),   QStringLiteral("7\u20288"),
-                              QStringLiteral("1,5\t2"),     QStringLiteral("e\u0301"),
-                              QStringLiteral("\U0001F600")};
+    QStringList pieces = {QStringLiteral("1234567890"), QStringLiteral(" "),
+                          QStringLiteral(","),          QStringLiteral("-12,5 34.5 "),
+                          QStringLiteral("\u00a0000"),  QStringLiteral("12\n34"),
+                          QStringLiteral("5\u00016"),   QStringLiteral("7\u20288"),
+                          QStringLiteral("1,5\t2"),     QStringLiteral("e\u0301"),
+                          QStringLiteral("\U0001F600")};
+    if (rightToLeft) pieces += kRightToLeft;
     QString text;
     while (text.size() < length)
-        text += pieces[random() % std::size(pieces)];
+        text += pieces.at(static_cast<qsizetype>(random() % pieces.size()));
     text.truncate(length);
     if (text.at(text.size() - 1).isHighSurrogate()) text.chop(1);
     return text;
@@ -420,9 +430,12 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
         if (SplitsAPair(reference) || LostItsCursor(reference) || CursorInsideAPair(reference)) {
             // None is copied: compared without the pictures (the edit
             // shows its cursor, and its pairs whole), and the sequence ends
-            // here, as where QLineEdit then puts what depends on it.
+            // here, as where QLineEdit then puts what depends on it. (A
+            // short text is QLineEdit's to draw: QLineEdit loses the cursor
+            // of a right-to-left one at its end, which lies left.)
             referenceState.picture = subjectState.picture;
-            return subjectState == referenceState && !LostItsCursor(subject) ? -1 : static_cast<int>(i);
+            const bool lostItsCursor = LostItsCursor(subject) && subject.IsLong();
+            return subjectState == referenceState && !lostItsCursor ? -1 : static_cast<int>(i);
         }
         if (CursorPastTheEnd(reference)) {
             // Not copied: compared with the cursor at the end, and the
@@ -477,7 +490,10 @@ private Q_SLOTS:
         QFETCH(bool, mouse);
         std::mt19937 random(seed);
         const int length = calc::LongLineEdit::kLongText - 12 + static_cast<int>(random() % 24);
-        const QString start = StartText(random, length);
+        // One sequence in three starts with right-to-left text in it,
+        // another in three types some.
+        const QString start = StartText(random, length, seed % 3 == 0);
+        const QStringList typedTexts = seed % 3 == 1 ? kTyped + kRightToLeft : kTyped;
         int cursor = static_cast<int>(random() % static_cast<unsigned>(start.size() + 1));
         if (cursor < start.size() && start.at(cursor).isLowSurrogate()) --cursor; // as a user can place it
         std::vector<Step> steps;
@@ -494,7 +510,7 @@ private Q_SLOTS:
                 // which can leave its cursor past the end and pad a paste
                 // with blanks.)
                 step.kind = random() % 2 == 0 ? Step::Kind::Compose : Step::Kind::Commit;
-                const QString typed = kTyped.at(static_cast<qsizetype>(random() % kTyped.size()));
+                const QString typed = typedTexts.at(static_cast<qsizetype>(random() % typedTexts.size()));
                 if (step.kind == Step::Kind::Compose) {
                     step.typed = typed + QStringLiteral("42");
                     step.x = static_cast<int>(random() % static_cast<unsigned>(step.typed.size() + 1));
@@ -509,7 +525,7 @@ private Q_SLOTS:
                 step.reason = kReasons[random() % std::size(kReasons)];
             } else if (kind < 3) {
                 step.kind = Step::Kind::Type;
-                step.typed = kTyped.at(static_cast<qsizetype>(random() % kTyped.size()));
+                step.typed = typedTexts.at(static_cast<qsizetype>(random() % typedTexts.size()));
             } else if (kind < 9 || !mouse) {
                 step.key = static_cast<int>(random() % kKeys.size());
             } else {
@@ -1197,9 +1213,7 @@ private Q_SLOTS:
             << QStringLiteral("\u061c-") + QString(5000, QChar(0x0661)) + QStringLiteral(" \u0628") << 2500
             << QList<int>{KeyNamed("Right"), KeyNamed("Right"), KeyNamed("Ctrl+Right"),
                           KeyNamed("Shift+Left")}
-            << 0 << QString()
-            << QStringLiteral("a right-to-left long text is laid out from its shown part, which QLineEdit "
-                              "lays out and aligns as a whole");
+            << 0 << QString() << QString();
         QTest::newRow("a long cluster is one character")
             << digits.left(3000) + QStringLiteral("e") + QString(40, QChar(0x0301)) + digits.left(3000)
             << 3000

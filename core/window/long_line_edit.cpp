@@ -38,6 +38,17 @@ bool IsShownAsBlank(QChar c)
            c == QChar::ParagraphSeparator;
 }
 
+// The stop a tab goes on to from `sinceStop` pixels past the stop
+// `stoodOn`, as QTextLayout finds it for a whole line: from x / distance
+// rounded to 1/64, so a tab that starts less than 1/128 of the distance
+// before a stop goes on to the one after.
+qint64 TabStopAfter(qint64 stoodOn, qreal sinceStop)
+{
+    qint64 next = stoodOn + static_cast<qint64>(std::floor(sinceStop / kTabStopDistance)) + 1;
+    if (std::fmod(sinceStop, kTabStopDistance) >= kTabStopDistance - kTabStopDistance / 128) ++next;
+    return next;
+}
+
 } // namespace
 
 LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMethodHints())
@@ -54,6 +65,8 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMet
     connect(this, &QLineEdit::textChanged, this, [this, redraw] {
         ForgetPhasesFrom(editing_ ? changedFrom_ : 0);
         textDirection_.reset();
+        bidirectional_.reset();
+        wholeLayout_.reset();
         changedFrom_ = std::numeric_limits<int>::max();
         // Once long, the edit goes on drawing the text itself while it is
         // edited, also below kLongText: QLineEdit would take up its own
@@ -62,6 +75,7 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMet
             SetLong(true);
         else if (!editing_)
             SetLong(false);
+        KeepViewForWholeLine();
         // Changed by setText, or by a path the edit does not make itself.
         if (!editing_) history_.Clear();
         redraw();
@@ -69,6 +83,7 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMet
     // As QLineEdit's: a move of the cursor ends the step being typed.
     connect(this, &QLineEdit::cursorPositionChanged, this, [this, redraw] {
         if (!editing_) history_.Separate();
+        if (!composed_.isEmpty()) wholeLayout_.reset(); // composed at the cursor
         // QLineEdit ends composing as it moves the cursor (the edit does
         // it itself for a long text).
         if (!IsLong() && !composed_.isEmpty()) ForgetComposed();
@@ -160,6 +175,8 @@ void LongLineEdit::ForgetComposed()
     composed_.clear();
     composedFormats_.clear();
     composedCursor_ = 0;
+    wholeLayout_.reset();
+    KeepViewForWholeLine();
 }
 
 int LongLineEdit::PositionCommitted(const QPoint& point)
@@ -202,20 +219,26 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
     painter.setClipRect(contents);
 
     const Window window = ScrolledToCursor();
-    // Drawn from a few characters before the first shown one: QLineEdit
-    // draws their ends in the margin left of the line.
-    int first = std::max(window.first - 4, 0);
-    if (first > 0 && text().at(first).isLowSurrogate()) --first;
-    const int length = window.first - first + static_cast<int>(window.layout->text().size());
-    int cursor = cursorPosition() - first;
-    const bool composing = !composed_.isEmpty() && cursor >= 0 && cursor <= length;
-    // As QLineEdit shows the text being composed: at the cursor, in the
-    // input method's formats, with its cursor.
-    const std::unique_ptr<QTextLayout> shown = LayOut(first, length, composing ? cursorPosition() : -1);
-    cursor = cursorPosition() - first;
-    if (composing) cursor += composedCursor_;
-    const QTextLine line = shown->lineAt(0);
-    const QPointF topLeft = window.topLeft - QPointF(line.cursorToX(window.first - first), 0);
+    // The whole line is drawn whole, with the text being composed.
+    std::shared_ptr<const QTextLayout> shown = window.layout;
+    int first = 0;
+    int cursor = cursorPosition() + composedCursor_;
+    QPointF topLeft = window.topLeft;
+    if (!wholeShown_) {
+        // Drawn from a few characters before the first shown one: QLineEdit
+        // draws their ends in the margin left of the line.
+        first = std::max(window.first - 4, 0);
+        if (first > 0 && text().at(first).isLowSurrogate()) --first;
+        const int length = window.first - first + static_cast<int>(window.layout->text().size());
+        cursor = cursorPosition() - first;
+        const bool composing = !composed_.isEmpty() && cursor >= 0 && cursor <= length;
+        // As QLineEdit shows the text being composed: at the cursor, in the
+        // input method's formats, with its cursor.
+        shown = LayOut(first, length, composing ? cursorPosition() : -1);
+        cursor = cursorPosition() - first;
+        if (composing) cursor += composedCursor_;
+        topLeft = window.topLeft - QPointF(shown->lineAt(0).cursorToX(window.first - first), 0);
+    }
 
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
@@ -517,6 +540,8 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
                 if (format.isValid()) composedFormats_.append({attribute.start, attribute.length, format});
             }
         }
+        wholeLayout_.reset();
+        KeepViewForWholeLine();
         update();
     });
     const bool editing = !isReadOnly() && (!event->commitString().isEmpty() || event->replacementLength() > 0 ||
@@ -572,6 +597,7 @@ void LongLineEdit::changeEvent(QEvent* event)
         asciiKerning_.clear();
         advances_.clear();
         kerning_.clear();
+        wholeLayout_.reset();
     }
     QLineEdit::changeEvent(event);
 }
@@ -627,6 +653,8 @@ void LongLineEdit::SetLong(bool isLong)
     if (IsLong() == isLong) return;
     firstShown_ = 0;
     shift_ = 0;
+    scroll_ = 0;
+    wholeShown_ = isLong && WholeLine();
     if (isLong && text().size() < kLongText) {
         // Shown from where QLineEdit has scrolled to: its scroll is where
         // it draws the cursor (its cursor rectangle starts 5 pixels left
@@ -639,7 +667,10 @@ void LongLineEdit::SetLong(bool isLong)
         const QTextLine line = whole->lineAt(0);
         const int scroll =
             Line().x() + qRound(line.cursorToX(cursorPosition() + composedCursor_)) - 5 - cursorRect.x();
-        if (scroll > 0) ShowFromX(line, first, scroll);
+        if (wholeShown_)
+            scroll_ = scroll;
+        else if (scroll > 0)
+            ShowFromX(line, first, scroll);
     }
     SetEchoMode(isLong ? QLineEdit::NoEcho : QLineEdit::Normal);
     RestartBlinking();
@@ -661,7 +692,12 @@ void LongLineEdit::Change(int position, int removed, const QString& inserted)
     if (removed == 0 && inserted.isEmpty()) return;
     // QLineEdit keeps its scroll in pixels of the whole line: a change
     // before the shown part leaves the view where it was, over other text.
-    const bool keepView = IsLong() && position < firstShown_ && firstShown_ - position <= 4 * Span();
+    // (The whole line's scroll stays as it is; a change that has the whole
+    // line laid out keeps the view where it stood in it.)
+    const bool mayLayOutWholeLine = IsLong() && !wholeShown_ && Bidirectional(inserted);
+    const qreal viewX = mayLayOutWholeLine ? ViewX() : 0;
+    const bool keepView = IsLong() && !wholeShown_ && !mayLayOutWholeLine && position < firstShown_ &&
+                          firstShown_ - position <= 4 * Span();
     qreal viewFrom = 0; // where the view starts, from `position`
     if (keepView) {
         int from = position;
@@ -669,6 +705,7 @@ void LongLineEdit::Change(int position, int removed, const QString& inserted)
         viewFrom = before->lineAt(0).cursorToX(firstShown_ - from) + shift_;
     }
     ApplyChange(position, removed, inserted);
+    if (mayLayOutWholeLine) KeepViewAt(viewX);
     if (!keepView) return;
     int from = position;
     const std::unique_ptr<QTextLayout> after =
@@ -1137,8 +1174,8 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
         if (IsShownAsBlank(c)) c = QLatin1Char(' ');
     auto layout = std::make_unique<QTextLayout>(shown, font(), this);
     QTextOption option;
-    option.setTextDirection(TextDirection());
-    if (shown.contains(QLatin1Char('\t'))) {
+    option.setTextDirection(LineDirection());
+    if (shown.contains(QLatin1Char('\t')) && (first > 0 || end < whole.size())) {
         // The whole line's tab stops, moved to this part's start: stop k
         // stands at k × distance - phase. A tab goes on to the first stop
         // past it, but QTextLayout finds the whole line's next stop from
@@ -1151,8 +1188,9 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
         std::vector<qint64> skipped;
         qint64 stoodOn = 0; // the stop the line last stood on
         const auto atTab = [&](qreal x) {
-            qint64 next = stoodOn + static_cast<qint64>(std::floor(x / distance)) + 1;
-            if (std::fmod(x, distance) >= distance - distance / 128) skipped.push_back(next++);
+            const qint64 next = TabStopAfter(stoodOn, x);
+            const qint64 plain = stoodOn + static_cast<qint64>(std::floor(x / distance)) + 1;
+            if (next != plain) skipped.push_back(plain);
             stoodOn = next;
         };
         if (!composed_.isEmpty() && composedAt >= first && composedAt <= end) {
@@ -1191,14 +1229,115 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
 
 Qt::LayoutDirection LongLineEdit::TextDirection() const
 {
+    // Asked of QString only for a Bidirectional text: it reads a mebibyte
+    // of digits in 3 ms.
     if (!textDirection_) {
-        // Nothing below U+0590 is right to left or an isolate, and
-        // QString::isRightToLeft reads a mebibyte of digits in 3 ms.
-        const QString whole = text();
-        const bool leftToRight = std::ranges::none_of(whole, [](QChar c) { return c.unicode() >= 0x0590; });
-        textDirection_ = leftToRight || !whole.isRightToLeft() ? Qt::LeftToRight : Qt::RightToLeft;
+        if (!bidirectional_) bidirectional_ = Bidirectional(text());
+        textDirection_ = *bidirectional_ && text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     }
     return *textDirection_;
+}
+
+Qt::LayoutDirection LongLineEdit::LineDirection() const
+{
+    if (composed_.isEmpty() || !WholeLine()) return TextDirection();
+    const QString whole = text();
+    const qsizetype at = std::clamp<qsizetype>(cursorPosition(), 0, whole.size());
+    return (whole.left(at) + composed_ + whole.mid(at)).isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+bool LongLineEdit::Bidirectional(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x0590) continue; // none before Hebrew is
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(unit, text[++i].unicode());
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI: return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+bool LongLineEdit::WholeLine() const
+{
+    if (!bidirectional_) bidirectional_ = Bidirectional(text());
+    return *bidirectional_ || Bidirectional(composed_);
+}
+
+std::shared_ptr<const QTextLayout> LongLineEdit::WholeLayout() const
+{
+    if (!wholeLayout_) {
+        int first = 0;
+        wholeLayout_ = LayOut(first, static_cast<int>(text().size()), composed_.isEmpty() ? -1 : cursorPosition());
+    }
+    return wholeLayout_;
+}
+
+qreal LongLineEdit::LineX(int position) const
+{
+    qint64 stoodOn = 0;
+    const qreal sinceStop = Walk(0, std::clamp(position, 0, static_cast<int>(text().size())), 0,
+                                 [&stoodOn](qreal x) { stoodOn = TabStopAfter(stoodOn, x); });
+    return static_cast<qreal>(stoodOn) * kTabStopDistance + sinceStop;
+}
+
+void LongLineEdit::ShowFromLineX(qreal x)
+{
+    // Walked a part at a time to the part where `x` lies, then laid out
+    // from that part's start.
+    constexpr int kPart = 4096;
+    const QString whole = text();
+    const int size = static_cast<int>(whole.size());
+    qint64 stoodOn = 0;
+    const auto atTab = [&stoodOn](qreal sinceStop) { stoodOn = TabStopAfter(stoodOn, sinceStop); };
+    int from = 0;
+    qreal sinceStop = 0; // at `from`
+    while (from < size) {
+        int to = std::min(from + kPart, size);
+        if (to < size && whole.at(to).isLowSurrogate()) ++to;
+        const qint64 stoodOnAtFrom = stoodOn;
+        const qreal next = Walk(from, to, sinceStop, atTab);
+        if (static_cast<qreal>(stoodOn) * kTabStopDistance + next > x) {
+            stoodOn = stoodOnAtFrom;
+            break;
+        }
+        sinceStop = next;
+        from = to;
+    }
+    int first = from;
+    const std::unique_ptr<QTextLayout> part = LayOut(first, kPart + Span());
+    ShowFromX(part->lineAt(0), first, x - (static_cast<qreal>(stoodOn) * kTabStopDistance + sinceStop));
+}
+
+void LongLineEdit::KeepViewAt(qreal x)
+{
+    wholeShown_ = WholeLine();
+    if (wholeShown_)
+        scroll_ = qRound(x);
+    else
+        ShowFromLineX(x);
+}
+
+qreal LongLineEdit::ViewX() const { return wholeShown_ ? scroll_ : LineX(firstShown_) + shift_; }
+
+void LongLineEdit::KeepViewForWholeLine()
+{
+    if (IsLong() && wholeShown_ != WholeLine()) KeepViewAt(ViewX());
 }
 
 qreal LongLineEdit::Advance(char16_t c) const
@@ -1304,6 +1443,14 @@ LongLineEdit::Window LongLineEdit::LaidOut(bool withComposed) const
     // their ends in the margin left of the line, and the pointer finds
     // them there.
     Window window;
+    if (wholeShown_) {
+        window.layout = WholeLayout();
+        // As QLineEdit's, with the baseline where the font has it.
+        const QRect line = Line();
+        window.topLeft = QPointF(line.x() - scroll_,
+                                 line.y() - qRound(window.layout->lineAt(0).ascent()) + fontMetrics().ascent());
+        return window;
+    }
     window.first = std::max(firstShown_ - 4, 0);
     window.layout = LayOut(window.first, firstShown_ - window.first + Span(), withComposed ? cursorPosition() : -1);
     window.topLeft = TopLeft() - QPointF(window.layout->lineAt(0).cursorToX(firstShown_ - window.first), 0);
@@ -1328,6 +1475,35 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
     const int cursor = cursorPosition();
     const int composedLength = static_cast<int>(composed_.size());
     const int width = Line().width();
+    if (wholeShown_) {
+        // As QLineEdit's paint event scrolls.
+        const QTextLine line = WholeLayout()->lineAt(0);
+        const int cursorX = qRound(line.cursorToX(cursor + composedCursor_));
+        const int used = qRound(line.naturalTextWidth()) + 1;
+        if (used <= width) {
+            const Qt::Alignment aligned = QStyle::visualAlignment(TextDirection(), alignment());
+            switch ((aligned & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)).toInt()) {
+            case Qt::AlignRight: scroll_ = used - width + 1; break;
+            case Qt::AlignHCenter: scroll_ = (used - width) / 2; break;
+            default: scroll_ = 0; break;
+            }
+        } else if (cursorX - scroll_ >= width) {
+            scroll_ = cursorX - width + 1;
+        } else if (cursorX - scroll_ < 0 && scroll_ < used) {
+            scroll_ = cursorX;
+        } else if (used - scroll_ < width) {
+            scroll_ = used - width + 1;
+        } else {
+            scroll_ = std::max(scroll_, 0);
+        }
+        // QLineEdit can lose the cursor here, as a right-to-left line's
+        // end lies left: the edit shows it.
+        if (used > width && cursorX - scroll_ < 0)
+            scroll_ = cursorX;
+        else if (used > width && cursorX - scroll_ >= width)
+            scroll_ = cursorX - width + 1;
+        return LaidOut();
+    }
     if (text().size() <= Span()) {
         // All of it may fit, and then it is shown from its start.
         int first = 0;

@@ -6,7 +6,11 @@
 //
 // A long text (kLongText characters or more) is laid out, drawn and
 // measured by the edit itself, only around the part that is shown, to the
-// pixel where QLineEdit would draw it. Once long, the text stays drawn by
+// pixel where QLineEdit would draw it. A long text with right-to-left
+// letters or digits in it (or in what an input method composes) is laid
+// out whole, once for each change, as QLineEdit lays it out: its parts
+// move across the line as a whole, and a part alone is not laid out as the
+// whole line has it. Once long, the text stays drawn by
 // the edit while it is edited, also below kLongText (QLineEdit would take up
 // its scrolling where it left it); a text set by setText is drawn by
 // QLineEdit again when it is short. Qt 6.4's
@@ -109,7 +113,7 @@ protected:
 private:
     // The part of the text that is laid out, and where it is drawn.
     struct Window {
-        std::unique_ptr<QTextLayout> layout;
+        std::shared_ptr<const QTextLayout> layout;
         int first = 0;   // the index of its first character in the whole text
         QPointF topLeft; // where its line starts, in the edit's coordinates
     };
@@ -225,6 +229,10 @@ private:
     // character's, left to right without one, whatever the edit's layout
     // direction.
     [[nodiscard]] Qt::LayoutDirection TextDirection() const;
+    // The direction QLineEdit's layout has: that of the text with what an
+    // input method composes standing at the cursor (QLineEdit leaves it to
+    // QTextLayout to find).
+    [[nodiscard]] Qt::LayoutDirection LineDirection() const;
     // The font's advance of a character, and the kerning of a pair.
     [[nodiscard]] qreal Advance(char16_t c) const;
     [[nodiscard]] qreal Kerning(char16_t before, char16_t c) const;
@@ -235,8 +243,34 @@ private:
     // it; or from `into` pixels further, into the text being composed there.
     void ShowFrom(int position, qreal into = 0);
 
-    // The shown part as it was last scrolled; with the text being composed
-    // at the cursor, if asked.
+    // Whether `text` moves text across the line when laid out: it holds
+    // right-to-left letters or digits, or bidirectional controls.
+    static bool Bidirectional(QStringView text);
+    // Whether the text, or what an input method composes in it, is
+    // Bidirectional: then a part of it is not laid out as in the whole
+    // line, and the whole line is laid out and scrolled as QLineEdit
+    // scrolls it.
+    [[nodiscard]] bool WholeLine() const;
+    // The whole text laid out as QLineEdit lays it out, with the text being
+    // composed at the cursor; kept until either changes.
+    [[nodiscard]] std::shared_ptr<const QTextLayout> WholeLayout() const;
+    // Where the place `position` stands in the whole line of a text that is
+    // not Bidirectional, summed from the characters' advances.
+    [[nodiscard]] qreal LineX(int position) const;
+    // Shows such a text from `x` pixels into its whole line.
+    void ShowFromLineX(qreal x);
+    // Keeps the view `x` pixels into the whole line, as QLineEdit keeps its
+    // scroll, in the way WholeLine now asks for.
+    void KeepViewAt(qreal x);
+    // The view's place in the whole line, kept either way.
+    [[nodiscard]] qreal ViewX() const;
+    // After a change that WholeLine may answer otherwise: the view is kept
+    // in the other way, from the characters before the first shown one.
+    void KeepViewForWholeLine();
+
+    // The shown part as it was last scrolled, or the whole line; with the
+    // text being composed at the cursor, if asked (always, for the whole
+    // line).
     [[nodiscard]] Window LaidOut(bool withComposed = false) const;
     [[nodiscard]] QPointF TopLeft() const;
 
@@ -244,7 +278,8 @@ private:
     // counted from the first laid-out character: no further than needed to
     // show the cursor, which then stands at the left or right edge, and
     // with no empty space after the text's end while text is hidden
-    // before the start. Gives the shown part as scrolled.
+    // before the start. The whole line keeps QLineEdit's offset from its
+    // left edge. Gives the shown part as scrolled.
     Window ScrolledToCursor();
 
     // Shows the text so that the cursor place `position` stands `x`
@@ -271,6 +306,12 @@ private:
     int changedFrom_ = std::numeric_limits<int>::max(); // where the coming change starts
     int firstShown_ = 0; // the first character laid out
     qreal shift_ = 0;    // how much of it and those after lies left of the line
+    // With the whole line laid out, the view is instead its scroll, as
+    // QLineEdit's: how far the line's left edge lies left of the view's.
+    bool wholeShown_ = false;
+    int scroll_ = 0;
+    mutable std::optional<bool> bidirectional_;              // of the text, until it changes
+    mutable std::shared_ptr<const QTextLayout> wholeLayout_; // WholeLayout
     bool cursorShown_ = true;
     // The text an input method is composing, which QLineEdit does not keep
     // in NoEcho mode: its formats, counted from its start, and the cursor
