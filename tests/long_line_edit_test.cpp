@@ -185,14 +185,15 @@ State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
 }
 
 // The first text: digits in groups with marks and blanks, as pasted numbers
-// are, and the line breaks, controls, tabs, combining marks and emoji a
-// paste can bring; and right-to-left text, if asked.
+// are, and the line breaks, controls, object replacement characters, tabs,
+// combining marks and emoji a paste can bring; and right-to-left text, if
+// asked.
 QString StartText(std::mt19937& random, int length, bool rightToLeft = false)
 {
     QStringList pieces = {QStringLiteral("1234567890"), QStringLiteral(" "),
                           QStringLiteral(","),          QStringLiteral("-12,5 34.5 "),
                           QStringLiteral("\u00a0000"),  QStringLiteral("12\n34"),
-                          QStringLiteral("5\u00016"),   QStringLiteral("7\u20288"),
+                          QStringLiteral("5\u0001\ufffc6"),   QStringLiteral("7\u20288"),
                           QStringLiteral("1,5\t2"),     QStringLiteral("e\u0301"),
                           QStringLiteral("\U0001F600")};
     if (rightToLeft) pieces += kRightToLeft;
@@ -323,7 +324,7 @@ bool SplitsAPair(const QLineEdit& edit)
     if (text.size() <= 4096) return false;
     for (QChar& c : text) // as QLineEdit shows them
         if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
+            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
             c = QLatin1Char(' ');
     QTextLayout whole(text, edit.font());
     whole.beginLayout();

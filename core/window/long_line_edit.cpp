@@ -30,12 +30,12 @@ namespace {
 // QTextLayout's tab stop distance, as QLineEdit leaves it.
 constexpr qreal kTabStopDistance = 80;
 
-// What QLineEdit draws as a blank: the controls but tab, and the line and
-// paragraph separators.
+// What QLineEdit draws as a blank: the controls but tab, the line and
+// paragraph separators, and the object replacement character.
 bool IsShownAsBlank(QChar c)
 {
     return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
-           c == QChar::ParagraphSeparator;
+           c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter;
 }
 
 // The stop a tab goes on to from `sinceStop` pixels past the stop
@@ -1167,8 +1167,7 @@ std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int com
     if (first > 0 && first < whole.size() && whole.at(first).isLowSurrogate()) --first;
     int end = std::min(first + count, static_cast<int>(whole.size()));
     if (end < whole.size() && whole.at(end).isLowSurrogate()) ++end;
-    // As QLineEdit shows a text: controls (but tabs) and line and
-    // paragraph separators as blanks.
+    // As QLineEdit shows a text: some characters as blanks.
     QString shown = whole.mid(first, end - first);
     for (QChar& c : shown)
         if (IsShownAsBlank(c)) c = QLatin1Char(' ');
