@@ -978,6 +978,60 @@ private Q_SLOTS:
                                             .arg(Describe(subject), Describe(reference))));
     }
 
+    // Right-to-left text in a long one, where the edit lays the whole line
+    // out, and the way back to a left-to-right one.
+    void rightToLeftAsQLineEdit_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<std::vector<Step>>("steps");
+        QTest::addColumn<bool>("rightToLeftLayout");
+        const QString digits(6000, QLatin1Char('7'));
+        const QString hebrew = QStringLiteral("\u05d0\u05d1 \u05d2");
+        Step paste = KeyStep("Shift+Insert");
+        paste.clipboard = QStringLiteral("5,25");
+        QTest::newRow("a short right-to-left text aligned right, undone to a long left-to-right one")
+            << digits << 3000
+            << std::vector<Step>{KeyStep("Shift+End"), paste, KeyStep("Shift+Home"), TypeStep(hebrew), KeyStep("Ctrl+Z")}
+            << false;
+        QTest::newRow("a Hebrew word typed and taken back")
+            << digits << 3000 << std::vector<Step>{TypeStep(hebrew), KeyStep("Left"), KeyStep("Ctrl+Z")} << false;
+        QTest::newRow("an Arabic number after the cursor, cut with all after it")
+            << digits.left(3000) + QStringLiteral("\u061c-\u0661\u0662\u066b\u0663 ") + digits.left(3000) << 3000
+            << std::vector<Step>{KeyStep("Ctrl+K"), KeyStep("Home"), KeyStep("End")} << false;
+        Step compose;
+        compose.kind = Step::Kind::Compose;
+        compose.typed = QStringLiteral("\u0628\u062942");
+        compose.x = 0;
+        Step commit;
+        commit.kind = Step::Kind::Commit;
+        // The whole line runs right to left while Arabic is composed at its
+        // start, as its first letters, though the text's first is Latin.
+        QTest::newRow("Arabic composed at the start and given up")
+            << QStringLiteral("12 34 e") + digits << 3000 << std::vector<Step>{KeyStep("Home"), compose, commit}
+            << false;
+        QTest::newRow("digits in a program laid out right to left")
+            << digits << 3000 << std::vector<Step>{KeyStep("Shift+End"), KeyStep("Ctrl+Left"), TypeStep(hebrew)}
+            << true;
+    }
+    void rightToLeftAsQLineEdit()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(std::vector<Step>, steps);
+        QFETCH(bool, rightToLeftLayout);
+        State subject;
+        State reference;
+        const int failed = FirstDifference(start, cursor, steps, subject, reference, true,
+                                           rightToLeftLayout ? Qt::RightToLeft : Qt::LeftToRight);
+        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3%4")
+                                            .arg(failed + 1)
+                                            .arg(Describe(subject), Describe(reference),
+                                                 subject.picture == reference.picture
+                                                     ? QString()
+                                                     : QStringLiteral("\n  drawn differently"))));
+    }
+
     // An input method's text being composed is shown in a long text where
     // it will land, and its commit lands there, as in a short one.
     void showsTheTextBeingComposed()

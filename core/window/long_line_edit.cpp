@@ -1326,10 +1326,13 @@ void LongLineEdit::ShowFromLineX(qreal x)
 void LongLineEdit::KeepViewAt(qreal x)
 {
     wholeShown_ = WholeLine();
+    // A left-to-right text's view does not start before the line, where
+    // that of a short right-to-left text aligned right does: QLineEdit's
+    // next scroll takes it back to the start or on to the cursor.
     if (wholeShown_)
         scroll_ = qRound(x);
     else
-        ShowFromLineX(x);
+        ShowFromLineX(std::max<qreal>(x, 0));
 }
 
 qreal LongLineEdit::ViewX() const { return wholeShown_ ? scroll_ : LineX(firstShown_) + shift_; }
