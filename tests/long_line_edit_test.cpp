@@ -762,6 +762,30 @@ private Q_SLOTS:
         QVERIFY(!subject.hasSelectedText());
     }
 
+    // A double-click on the word the cursor ends, as QLineEdit's, ends the
+    // step being typed, also where the cursor comes back to its place: one
+    // undo then takes back only what came after it. (Typed over all of a
+    // long text: QLineEdit's own double-click, with nothing laid out, then
+    // leaves the cursor where it was.)
+    void doubleClickEndsTheTypedStep_data() { AddLengthRows(); }
+    void doubleClickEndsTheTypedStep()
+    {
+        QFETCH(int, length);
+        Step doubleClick;
+        doubleClick.kind = Step::Kind::DoubleClick;
+        doubleClick.x = 299; // past the text's end, where the cursor stands
+        State subject;
+        State reference;
+        const int failed = FirstDifference(QString(length, QLatin1Char('7')), length / 2,
+                                           {KeyStep("Ctrl+A"), TypeStep(QStringLiteral("5")), doubleClick,
+                                            KeyStep("End"), TypeStep(QStringLiteral("6")), KeyStep("Ctrl+Z")},
+                                           subject, reference);
+        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
+                                            .arg(failed + 1)
+                                            .arg(Describe(subject), Describe(reference))));
+        QCOMPARE(subject.text, QStringLiteral("5"));
+    }
+
     // A redo that QLineEdit ends with its cursor past the text's end (see
     // CursorPastTheEnd) ends here with the cursor at the end.
     void redoKeepsTheCursorInTheText_data() { AddLengthRows(); }

@@ -493,6 +493,9 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     int end = WordBoundary(start, true);
     while (end > position && end > 0 && whole.at(end - 1).isSpace())
         --end;
+    // QLineEdit moves the cursor to the word's start, then selects to its
+    // end: a step of typing ends there, also when the cursor comes back.
+    if (start != cursorPosition() || end != start) history_.Separate();
     setSelection(start, end - start);
 }
 
