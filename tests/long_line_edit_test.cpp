@@ -715,10 +715,7 @@ private Q_SLOTS:
         QTest::newRow("Backspace, short") << 20 << static_cast<int>(Qt::Key_Backspace) << QString();
         QTest::newRow("Backspace, long") << 6000 << static_cast<int>(Qt::Key_Backspace) << QString();
         QTest::newRow("Delete, short") << 20 << static_cast<int>(Qt::Key_Delete) << QString();
-        QTest::newRow("Delete, long")
-            << 6000 << static_cast<int>(Qt::Key_Delete)
-            << QStringLiteral("a long text's Delete removes the character as an input method's replacement, "
-                              "which sends one selection-changed signal; QLineEdit's del needs its layout");
+        QTest::newRow("Delete, long") << 6000 << static_cast<int>(Qt::Key_Delete) << QString();
     }
     void deletionSignalsAsQLineEdit()
     {

@@ -841,10 +841,17 @@ void LongLineEdit::Delete()
         if (IsLong()) {
             // With nothing laid out QLineEdit's del finds no character to
             // delete. An input method's replacement of the character after
-            // the cursor with nothing removes it, with no selection made.
+            // the cursor with nothing removes it, with no selection made,
+            // but tells of a changed selection: the edit's signals are held
+            // back, and the two del sends are sent as it sends them.
             QInputMethodEvent removal;
             removal.setCommitString({}, 0, next - at);
-            QLineEdit::inputMethodEvent(&removal);
+            {
+                const QSignalBlocker quiet(this);
+                QLineEdit::inputMethodEvent(&removal);
+            }
+            Q_EMIT textEdited(text());
+            Q_EMIT textChanged(text());
         } else {
             del(); // which tells screen readers only what went
         }
@@ -1329,13 +1336,10 @@ void LongLineEdit::ShowFromLineX(qreal x)
 void LongLineEdit::KeepViewAt(qreal x)
 {
     wholeShown_ = WholeLine();
-    // A left-to-right text's view does not start before the line, where
-    // that of a short right-to-left text aligned right does: QLineEdit's
-    // next scroll takes it back to the start or on to the cursor.
     if (wholeShown_)
         scroll_ = qRound(x);
     else
-        ShowFromLineX(std::max<qreal>(x, 0));
+        ShowFromLineX(x);
 }
 
 qreal LongLineEdit::ViewX() const { return wholeShown_ ? scroll_ : LineX(firstShown_) + shift_; }
@@ -1518,6 +1522,22 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
             shift_ = 0;
             return LaidOut();
         }
+    }
+    if (firstShown_ == 0 && shift_ < 0) {
+        // The view starts left of the line, where a short right-to-left
+        // text aligned right left it. QLineEdit's scroll goes on from there
+        // to show the cursor at the right edge, if it stands past it, even
+        // if the view then still starts left of the line; else it goes back
+        // to the line's start.
+        int first = 0;
+        const std::unique_ptr<QTextLayout> shown = LayOut(first, Span(), cursor);
+        const int scroll = qRound(shift_);
+        shift_ = 0;
+        if (cursor <= shown->text().size()) {
+            const int cursorX = qRound(shown->lineAt(0).cursorToX(cursor + composedCursor_));
+            if (cursorX - scroll >= width) shift_ = std::min(cursorX - width + 1, 0);
+        }
+        if (shift_ < 0) return LaidOut();
     }
     // A change far before the view (see Change) can leave it past the
     // text's end, where QLineEdit's scroll then shows the end.
