@@ -561,7 +561,7 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
         const QString& commit = event->commitString();
         if (before.size() - replaced.size() + commit.size() >= kLongText) SetLong(true);
         changedFrom_ = at;
-        QLineEdit::inputMethodEvent(event);
+        KeepingTheView(at, commit, [this, event] { QLineEdit::inputMethodEvent(event); });
         if (text().size() != before.size() - replaced.size() + commit.size()) {
             history_.Clear(); // not as foreseen: a validator or a mask had its say
             return;
@@ -693,6 +693,11 @@ template <typename Body> void LongLineEdit::Edit(Body edit)
 void LongLineEdit::Change(int position, int removed, const QString& inserted)
 {
     if (removed == 0 && inserted.isEmpty()) return;
+    KeepingTheView(position, inserted, [&] { ApplyChange(position, removed, inserted); });
+}
+
+template <typename Body> void LongLineEdit::KeepingTheView(int position, const QString& inserted, Body change)
+{
     // QLineEdit keeps its scroll in pixels of the whole line: a change
     // before the shown part leaves the view where it was, over other text.
     // (The whole line's scroll stays as it is; a change that has the whole
@@ -707,7 +712,7 @@ void LongLineEdit::Change(int position, int removed, const QString& inserted)
         const std::unique_ptr<QTextLayout> before = LayOut(from, firstShown_ - position + 8);
         viewFrom = before->lineAt(0).cursorToX(firstShown_ - from) + shift_;
     }
-    ApplyChange(position, removed, inserted);
+    change();
     if (mayLayOutWholeLine) KeepViewAt(viewX);
     if (!keepView) return;
     int from = position;
@@ -1346,7 +1351,10 @@ qreal LongLineEdit::ViewX() const { return wholeShown_ ? scroll_ : LineX(firstSh
 
 void LongLineEdit::KeepViewForWholeLine()
 {
-    if (IsLong() && wholeShown_ != WholeLine()) KeepViewAt(ViewX());
+    // The whole line stays laid out while an input method composes: the
+    // composed text can stand before the view, where the characters'
+    // advances do not count it.
+    if (IsLong() && wholeShown_ != WholeLine() && !(wholeShown_ && !composed_.isEmpty())) KeepViewAt(ViewX());
 }
 
 qreal LongLineEdit::Advance(char16_t c) const

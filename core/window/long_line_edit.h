@@ -133,6 +133,9 @@ private:
     // del, which tell screen readers just what changed; large ones through
     // setText, as QLineEdit's insert records a command per character.
     void Change(int position, int removed, const QString& inserted);
+    // Runs `change`, which changes the text from `position` on, inserting
+    // `inserted`: the view stays where QLineEdit's scroll keeps it.
+    template <typename Body> void KeepingTheView(int position, const QString& inserted, Body change);
     void ApplyChange(int position, int removed, const QString& inserted);
 
     // QLineEdit's edits, with their history recorded as QLineEdit records
@@ -265,7 +268,8 @@ private:
     // The view's place in the whole line, kept either way.
     [[nodiscard]] qreal ViewX() const;
     // After a change that WholeLine may answer otherwise: the view is kept
-    // in the other way, from the characters before the first shown one.
+    // in the other way, from the characters before the first shown one (not
+    // from the whole line to a part while an input method composes).
     void KeepViewForWholeLine();
 
     // The shown part as it was last scrolled, or the whole line; with the
