@@ -484,6 +484,10 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed))) << seed << false;
         for (unsigned seed = 1; seed <= 100; ++seed)
             QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true;
+        // Seeds of longer local runs that found a difference, since mended.
+        QTest::newRow("keys, seed 496") << 496U << false;
+        for (const unsigned seed : {142U, 593U, 616U})
+            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true;
     }
     void sameAsQLineEdit()
     {
