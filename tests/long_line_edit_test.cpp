@@ -460,6 +460,15 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
     return -1;
 }
 
+// What a named case prints when the two differ after step `failed`.
+QString DifferenceAfter(int failed, const State& subject, const State& reference)
+{
+    return QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3%4")
+        .arg(failed + 1)
+        .arg(Describe(subject), Describe(reference),
+             subject.picture == reference.picture ? QString() : QStringLiteral("\n  drawn differently"));
+}
+
 } // namespace
 
 class LongLineEditTest : public QObject {
@@ -781,9 +790,7 @@ private Q_SLOTS:
                                            {KeyStep("Ctrl+A"), TypeStep(QStringLiteral("5")), doubleClick,
                                             KeyStep("End"), TypeStep(QStringLiteral("6")), KeyStep("Ctrl+Z")},
                                            subject, reference);
-        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
-                                            .arg(failed + 1)
-                                            .arg(Describe(subject), Describe(reference))));
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
         QCOMPARE(subject.text, QStringLiteral("5"));
     }
 
@@ -830,9 +837,7 @@ private Q_SLOTS:
         State subject;
         State reference;
         const int failed = FirstDifference(narrow, 3000, steps, subject, reference);
-        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
-                                            .arg(failed + 1)
-                                            .arg(Describe(subject), Describe(reference))));
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
     }
 
     // A long text replaced before the view by a short one, as an input
@@ -896,9 +901,7 @@ private Q_SLOTS:
         State subject;
         State reference;
         const int failed = FirstDifference(digits, length / 2, {compose, click}, subject, reference);
-        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
-                                            .arg(failed + 1)
-                                            .arg(Describe(subject), Describe(reference))));
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
 
         calc::LongLineEdit edit;
         edit.setMaxLength(std::numeric_limits<int>::max());
@@ -938,9 +941,7 @@ private Q_SLOTS:
         State reference;
         const int failed = FirstDifference(QString(length, QLatin1Char('7')), length / 2, {compose, move}, subject,
                                            reference);
-        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
-                                            .arg(failed + 1)
-                                            .arg(Describe(subject), Describe(reference))));
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
     }
 
     // A tab after the text being composed goes where QLineEdit's goes, also
@@ -979,9 +980,7 @@ private Q_SLOTS:
         State subject;
         State reference;
         const int failed = FirstDifference(QString(6000, QLatin1Char('7')), 3000, steps, subject, reference);
-        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
-                                            .arg(failed + 1)
-                                            .arg(Describe(subject), Describe(reference))));
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
     }
 
     // A text QLineEdit stopped composing while it was short is not drawn
@@ -998,9 +997,7 @@ private Q_SLOTS:
         State reference;
         const int failed = FirstDifference(QString(4090, QLatin1Char('7')), 4000,
                                            {compose, KeyStep("Left"), paste}, subject, reference);
-        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
-                                            .arg(failed + 1)
-                                            .arg(Describe(subject), Describe(reference))));
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
     }
 
     // Right-to-left text in a long one, where the edit lays the whole line
@@ -1019,6 +1016,15 @@ private Q_SLOTS:
             << digits << 3000
             << std::vector<Step>{KeyStep("Shift+End"), paste, KeyStep("Shift+Home"), TypeStep(hebrew), KeyStep("Ctrl+Z")}
             << false;
+        Step marginDoubleClick; // on a word that starts left of the view
+        marginDoubleClick.kind = Step::Kind::DoubleClick;
+        marginDoubleClick.x = 1;
+        // (Its words end in a Latin letter: the line stays left to right.)
+        Step arabicPaste = KeyStep("Ctrl+V");
+        arabicPaste.clipboard = QStringLiteral("\u061c-\u0661\u0662\u066b\u0663");
+        QTest::newRow("an Arabic number pasted over a word that starts left of the view")
+            << QStringLiteral("777e ").repeated(1200) << 3002
+            << std::vector<Step>{KeyStep("Left"), marginDoubleClick, arabicPaste} << false;
         QTest::newRow("a Hebrew word typed and taken back")
             << digits << 3000 << std::vector<Step>{TypeStep(hebrew), KeyStep("Left"), KeyStep("Ctrl+Z")} << false;
         QTest::newRow("an Arabic number after the cursor, cut with all after it")
@@ -1049,12 +1055,7 @@ private Q_SLOTS:
         State reference;
         const int failed = FirstDifference(start, cursor, steps, subject, reference, true,
                                            rightToLeftLayout ? Qt::RightToLeft : Qt::LeftToRight);
-        QVERIFY2(failed < 0, qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3%4")
-                                            .arg(failed + 1)
-                                            .arg(Describe(subject), Describe(reference),
-                                                 subject.picture == reference.picture
-                                                     ? QString()
-                                                     : QStringLiteral("\n  drawn differently"))));
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
     }
 
     // An input method's text being composed is shown in a long text where
@@ -1335,9 +1336,7 @@ private Q_SLOTS:
         const int failed = FirstDifference(start, cursor, steps, subject, reference, drawnApartBecause.isEmpty());
         if (!openBecause.isEmpty()) QEXPECT_FAIL("", qPrintable(openBecause), Continue);
         QVERIFY2(failed < 0,
-                 qPrintable(QStringLiteral("after step %1:\n  long-text edit: %2\n  QLineEdit:      %3")
-                                .arg(failed + 1)
-                                .arg(Describe(subject), Describe(reference))));
+                 qPrintable(DifferenceAfter(failed, subject, reference)));
         if (drawnApartBecause.isEmpty()) return;
         QEXPECT_FAIL("", qPrintable(drawnApartBecause), Continue);
         QVERIFY(FirstDifference(start, cursor, steps, subject, reference) < 0);

@@ -700,9 +700,10 @@ template <typename Body> void LongLineEdit::KeepingTheView(int position, const Q
 {
     // QLineEdit keeps its scroll in pixels of the whole line: a change
     // before the shown part leaves the view where it was, over other text.
-    // (The whole line's scroll stays as it is; a change that has the whole
-    // line laid out keeps the view where it stood in it.)
-    const bool mayLayOutWholeLine = IsLong() && !wholeShown_ && Bidirectional(inserted);
+    // (The whole line's scroll stays as it is. A change before the view
+    // that has the whole line laid out keeps the view where it stood in
+    // it; after the view's start, the characters before it still tell.)
+    const bool mayLayOutWholeLine = IsLong() && !wholeShown_ && position < firstShown_ && Bidirectional(inserted);
     const qreal viewX = mayLayOutWholeLine ? ViewX() : 0;
     const bool keepView = IsLong() && !wholeShown_ && !mayLayOutWholeLine && position < firstShown_ &&
                           firstShown_ - position <= 4 * Span();
@@ -1246,8 +1247,7 @@ Qt::LayoutDirection LongLineEdit::TextDirection() const
     // Asked of QString only for a Bidirectional text: it reads a mebibyte
     // of digits in 3 ms.
     if (!textDirection_) {
-        if (!bidirectional_) bidirectional_ = Bidirectional(text());
-        textDirection_ = *bidirectional_ && text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        textDirection_ = TextIsBidirectional() && text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     }
     return *textDirection_;
 }
@@ -1287,11 +1287,13 @@ bool LongLineEdit::Bidirectional(QStringView text)
     return false;
 }
 
-bool LongLineEdit::WholeLine() const
+bool LongLineEdit::TextIsBidirectional() const
 {
     if (!bidirectional_) bidirectional_ = Bidirectional(text());
-    return *bidirectional_ || Bidirectional(composed_);
+    return *bidirectional_;
 }
+
+bool LongLineEdit::WholeLine() const { return TextIsBidirectional() || Bidirectional(composed_); }
 
 std::shared_ptr<const QTextLayout> LongLineEdit::WholeLayout() const
 {

@@ -249,6 +249,8 @@ private:
     // Whether `text` moves text across the line when laid out: it holds
     // right-to-left letters or digits, or bidirectional controls.
     static bool Bidirectional(QStringView text);
+    // Whether the text is, kept until it changes.
+    [[nodiscard]] bool TextIsBidirectional() const;
     // Whether the text, or what an input method composes in it, is
     // Bidirectional: then a part of it is not laid out as in the whole
     // line, and the whole line is laid out and scrolled as QLineEdit
