@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -765,36 +767,19 @@ bool FifteenDigitsOverflow(double x, std::string_view digits)
 
 } // namespace
 
-std::string ResultText(double x, std::string_view decimalSeparator)
+namespace {
+
+// Writes the digits that stand at the start of `buffer` (a point, an 'e' and
+// its exponent as to_chars writes them) as the result's text: the point
+// becomes the separator, the exponent's 'e' (to_chars writes e+dd or e+ddd
+// last) becomes 'E'. Finished where to_chars wrote it and made a string once:
+// this is half the command's cost.
+std::string Localized(std::span<char, 2 * kGeneralDigitsMax> buffer, std::size_t length,
+                      std::string_view decimalSeparator)
 {
-    if (x == 0.0) return "0"; // also negative zero
-
-    // %.15G: every decimal of up to 15 digits survives the trip through a
-    // double; a subnormal gets the fewest digits that read back as itself.
-    // Where 15 digits round past the largest double, 16 are written
-    // when they read back as a double that is written the same way again,
-    // else 17, which read back as x itself.
     // Room after the digits for a decimal separator longer than the point.
-    char buffer[2 * kGeneralDigitsMax];
-    const std::span<char, kGeneralDigitsMax> digitsBuffer(buffer, kGeneralDigitsMax);
-    std::string_view digits = GeneralDigits(x, 15, digitsBuffer);
-    if (std::fpclassify(x) == FP_SUBNORMAL) {
-        digits = GeneralDigits(x, std::min(ShortestDigits(x), 15), digitsBuffer);
-    } else if (FifteenDigitsOverflow(x, digits)) {
-        digits = GeneralDigits(x, 16, digitsBuffer);
-        double readBack = 0;
-        char readBackBuffer[32];
-        if (ReadsBeyondTheRange(digits, readBack) ||
-            !FifteenDigitsOverflow(readBack, GeneralDigits(readBack, 15, readBackBuffer)))
-            digits = GeneralDigits(x, 17, digitsBuffer);
-    }
-
-    // Finished where to_chars wrote it and made a string once: this is half
-    // the command's cost. The point becomes the separator; the exponent's 'e'
-    // (to_chars writes e+dd or e+ddd last) becomes 'E'.
-    if (decimalSeparator.size() > sizeof buffer - kGeneralDigitsMax) decimalSeparator = ".";
-    char* const text = buffer;
-    std::size_t length = digits.size();
+    if (decimalSeparator.size() > buffer.size() - kGeneralDigitsMax) decimalSeparator = ".";
+    char* const text = buffer.data();
     std::size_t point = 0;
     while (point < length && text[point] != '.') ++point; // a call to memchr costs more
     if (point < length && decimalSeparator.size() == 1) {
@@ -810,6 +795,164 @@ std::string ResultText(double x, std::string_view decimalSeparator)
     return {text, length};
 }
 
+// %.15G: every decimal of up to 15 digits survives the trip through a
+// double; a subnormal gets the fewest digits that read back as itself.
+// Where 15 digits round past the largest double, 16 are written when they
+// read back as a double that is written the same way again, else 17, which
+// read back as x itself.
+std::string_view FifteenDigits(double x, std::span<char, kGeneralDigitsMax> digitsBuffer)
+{
+    std::string_view digits = GeneralDigits(x, 15, digitsBuffer);
+    if (std::fpclassify(x) == FP_SUBNORMAL) {
+        digits = GeneralDigits(x, std::min(ShortestDigits(x), 15), digitsBuffer);
+    } else if (FifteenDigitsOverflow(x, digits)) {
+        digits = GeneralDigits(x, 16, digitsBuffer);
+        double readBack = 0;
+        char readBackBuffer[kGeneralDigitsMax];
+        if (ReadsBeyondTheRange(digits, readBack) ||
+            !FifteenDigitsOverflow(readBack, GeneralDigits(readBack, 15, readBackBuffer)))
+            digits = GeneralDigits(x, 17, digitsBuffer);
+    }
+    return digits;
+}
+
+// The powers of ten a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// How far the decimal that `digits` (as GeneralDigits writes them) stand
+// for lies from x, which has the same sign. Where the decimal's power of ten
+// is exact (1e-22 to 1e22), fma takes back the rounding of its product or
+// quotient, and the distance is right to far below x's last bit; beyond,
+// the decimal's nearest double stands in for it, within half an ulp.
+double DistanceFromDecimal(double x, std::string_view digits)
+{
+    std::uint64_t significand = 0; // at most 15 digits: exact in a double
+    int exponent = 0;
+    bool afterPoint = false;
+    std::size_t i = digits.starts_with('-') ? 1 : 0;
+    for (; i < digits.size() && digits[i] != 'e'; ++i) {
+        if (digits[i] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        significand = significand * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+        if (afterPoint) --exponent;
+    }
+    if (i + 1 < digits.size()) {
+        int written = 0;
+        const std::size_t sign = digits[i + 1] == '+' ? i + 2 : i + 1;
+        std::from_chars(digits.data() + sign, digits.data() + digits.size(), written);
+        exponent += written;
+    }
+    const double n = static_cast<double>(significand);
+    const double magnitude = std::fabs(x);
+    // The decimal lies within a factor of two of x, so `value - magnitude`
+    // is exact.
+    if (exponent >= 0 && exponent < static_cast<int>(kExactPowersOfTen.size())) {
+        const double power = kExactPowersOfTen[static_cast<std::size_t>(exponent)];
+        const double value = n * power;
+        return std::fabs((value - magnitude) + std::fma(n, power, -value));
+    }
+    if (exponent < 0 && -exponent < static_cast<int>(kExactPowersOfTen.size())) {
+        const double power = kExactPowersOfTen[static_cast<std::size_t>(-exponent)];
+        const double value = n / power;
+        return std::fabs((value - magnitude) + std::fma(-value, power, n) / power);
+    }
+    double value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return std::fabs(value - x);
+}
+
+// The spacing of 15-digit decimals is more than 1E-15 of their magnitude, so
+// within a bound of at most half that only the nearest of them can lie.
+constexpr double kFifteenDigitsHalfSpacing = 5e-16;
+
+// The power of ten of x's first significant digit, for x > 0. Read from its
+// 17 digits, which never round up to the next power (log10 can, within a
+// few ulps of one).
+int DecimalExponent(double x)
+{
+    char buffer[kGeneralDigitsMax];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 16).ptr;
+    const char* mark = std::find(static_cast<const char*>(buffer), end, 'e');
+    int exponent = 0;
+    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), end, exponent);
+    return exponent;
+}
+
+// The spacing of the doubles in x's binade: 2^-52 of the binade's start,
+// read off x's exponent bits (nextafter, a library call, costs a third of
+// the command); the smallest subnormal for zero and the subnormals.
+double Ulp(double x)
+{
+    constexpr std::uint64_t kExponentBits = 0x7FF0'0000'0000'0000;
+    const double binade = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & kExponentBits);
+    return binade == 0.0 ? std::numeric_limits<double>::denorm_min() : binade * 0x1p-52;
+}
+
+} // namespace
+
+std::string ResultText(double x, std::string_view decimalSeparator)
+{
+    if (x == 0.0) return "0"; // also negative zero
+    char buffer[2 * kGeneralDigitsMax];
+    const std::size_t length = FifteenDigits(x, std::span<char, kGeneralDigitsMax>(buffer, kGeneralDigitsMax)).size();
+    return Localized(buffer, length, decimalSeparator);
+}
+
+double ErrorBound(Operator op, double a, double b, double result)
+{
+    switch (op) {
+    case Operator::Add:
+    case Operator::Subtract: return (Ulp(a) + Ulp(b) + Ulp(result)) / 2;
+    case Operator::Multiply:
+    case Operator::Divide: return std::fabs(result) * (3 * 0x1p-53); // not |r| x 3 first: it may overflow
+    }
+    return 0.0;
+}
+
+std::string ResultText(double x, double errorBound, std::string_view decimalSeparator)
+{
+    // Only a bound wider than the spacing of 15-digit decimals can hold a
+    // shorter one; subnormals and the largest doubles keep their own digits.
+    const double magnitude = std::fabs(x);
+    if (!std::isnormal(x) || magnitude >= kFifteenDigitsMayOverflow ||
+        !(errorBound > kFifteenDigitsHalfSpacing * magnitude))
+        return ResultText(x, decimalSeparator);
+
+    // The fewest digits whose spacing, 10^(exponent - digits + 1), is at most
+    // twice the bound: their nearest decimal lies within it, and of one digit
+    // fewer, only the nearest can. log10 of a bound just below a power of ten
+    // may round to the whole number: that asks for one digit too few, and
+    // the check below takes one more.
+    const int exponent = DecimalExponent(magnitude);
+    int digits = std::max(1, exponent + 1 - static_cast<int>(std::floor(std::log10(2 * errorBound))));
+    if (digits > 15) return ResultText(x, decimalSeparator);
+
+    char candidate[kGeneralDigitsMax];
+    std::string_view text = GeneralDigits(x, digits, candidate);
+    while (DistanceFromDecimal(x, text) > errorBound) {
+        if (++digits > 15) return ResultText(x, decimalSeparator);
+        text = GeneralDigits(x, digits, candidate);
+    }
+    char shorterCandidate[kGeneralDigitsMax];
+    if (digits > 1) {
+        const std::string_view shorter = GeneralDigits(x, digits - 1, shorterCandidate);
+        if (DistanceFromDecimal(x, shorter) <= errorBound) text = shorter;
+    }
+
+    // Laid out as %.15G lays it out (exponent form from 15 digits on, not
+    // from the candidate's few): the candidate's nearest double written
+    // with 15 digits is the candidate again.
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    char buffer[2 * kGeneralDigitsMax];
+    const std::size_t length = GeneralDigits(value, 15, std::span<char, kGeneralDigitsMax>(buffer, kGeneralDigitsMax)).size();
+    return Localized(buffer, length, decimalSeparator);
+}
+
 void RunOperator(CalculatorTexts& view, Operator op, std::string_view decimalSeparator)
 {
     std::string first = view.Read(Box::Text1);
@@ -818,7 +961,8 @@ void RunOperator(CalculatorTexts& view, Operator op, std::string_view decimalSep
     PrepareOperandInPlace(second);
     const double a = LeadingNumber(first);
     const double b = LeadingNumber(second);
-    view.Replace(Box::Text3, ResultText(ApplyOperator(op, a, b), decimalSeparator));
+    const double result = ApplyOperator(op, a, b);
+    view.Replace(Box::Text3, ResultText(result, ErrorBound(op, a, b, result), decimalSeparator));
 }
 
 void ClearAll(CalculatorTexts& view)

@@ -98,7 +98,23 @@ private:
 // as a finite number.
 [[nodiscard]] std::string ResultText(double x, std::string_view decimalSeparator);
 
-// Reads Text1 and Text2, writes Text3 only when the operation succeeds.
+// How far the exact result of op on any decimals that read as a and b can
+// lie from `result`, the operation's double: for a sum or difference half an
+// ulp of each operand and of the result, for a product or quotient three
+// roundings of 2^-53 of the result.
+[[nodiscard]] double ErrorBound(Operator op, double a, double b, double result);
+
+// The result as written into Text3 when it is known only to within
+// `errorBound`: the decimal of the fewest significant digits (at most 15)
+// that lies within the bound of x, of those the nearest to x, written as
+// ResultText writes it ("0.01" for 99999.99 - 99999.98, where the double is
+// 0.0100000000093132). Where no decimal of 15 digits or fewer lies within
+// the bound, and for subnormal results and those next to the largest
+// double, it is ResultText(x).
+[[nodiscard]] std::string ResultText(double x, double errorBound, std::string_view decimalSeparator);
+
+// Reads Text1 and Text2, writes Text3 only when the operation succeeds: the
+// result with the digits its operands determine, ResultText(r, ErrorBound).
 void RunOperator(CalculatorTexts& view, Operator op, std::string_view decimalSeparator);
 
 // One space into Text1, Text2 and Text3, in that order.

@@ -3,6 +3,7 @@
 // Number reading, arithmetic and result text of the calculator core.
 #include "calculator.h"
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -12,7 +13,9 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,8 @@ const ReadCase kLeadingNumberCases[] = {
     {"E then letter", "5ex", 5},
     {"blank inside exponent ends", "2.5e 2", 2.5},
     {"blank before exponent ends", "2.5 e2", 2.5},
+    {"blank before exponent of a whole number ends", "12 e5", 12},
+    {"group mark before exponent ends", "1'E3", 1},
     {"space groups", "1 000.5", 1000.5},
     {"space groups of three", "1 000 000", 1000000},
     {"space before two digits ends", "10 20", 10},
@@ -294,6 +299,12 @@ const ReadCase kNotationCases[] = {
     {"en dash", "\u20133.5", -3.5},
     {"en dash in the exponent", "2e\u20131", 0.2},
     {"em dash is no minus", "\u20145", 0},
+    {"times twenty-three is no exponent", "5\u00D723^2", 5},
+    {"middle dot eleven is no exponent", "5\u00B711^2", 5},
+    {"fullwidth point in a long text",
+     "\uFF11\uFF12\uFF0E\uFF15"
+     "0000000000000000000000000000000000000000000000000000000000000000000000",
+     12.5},
 };
 
 class NotationTest : public testing::TestWithParam<ReadCase> {};
@@ -606,7 +617,7 @@ TEST(ResultText, IsPercentFifteenGForEveryNormalDouble)
         char printed[64];
         std::snprintf(printed, sizeof printed, "%.15G", x);
         std::string expected = printed;
-        if (const std::size_t point = expected.find('.'); point != std::string::npos) expected.replace(point, 1, ",");
+        if (const std::size_t point = expected.find('.'); point != std::string::npos) expected[point] = ',';
         ASSERT_EQ(calc::ResultText(x, ","), expected) << "x = " << x << " seed 20261224 case " << i;
     }
 }
@@ -641,6 +652,360 @@ TEST(ResultText, ReadsBackToTheSameText)
                 << "x = " << x << " seed 20261222 case " << i;
         }
     }
+}
+
+// ------------------------------------------------- digits of the operands
+
+// A decimal as digits and the power of ten of the last one, with no zeros
+// at either end of the digits ("-0.0120" is {true, "12", -3}); zero is
+// {false, "", 0}. Texts and integers are both turned into one to compare.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+    bool operator==(const Decimal&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Decimal& d)
+{
+    return out << (d.negative ? "-" : "") << (d.digits.empty() ? "0" : d.digits) << "e" << d.exponent;
+}
+
+Decimal Trimmed(bool negative, std::string digits, int exponent)
+{
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return {};
+    digits.erase(0, first);
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    return {negative, digits, exponent};
+}
+
+// The decimal a result text stands for: digits, one separator, an "E" and
+// its exponent.
+Decimal DecimalOfText(const std::string& text, const std::string& separator)
+{
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+    bool afterPoint = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '-') {
+            negative = true;
+            ++i;
+        } else if (text.compare(i, separator.size(), separator) == 0) {
+            afterPoint = true;
+            i += separator.size();
+        } else if (text[i] == 'E') {
+            exponent += std::stoi(text.substr(i + 1));
+            break;
+        } else {
+            digits += text[i++];
+            if (afterPoint) --exponent;
+        }
+    }
+    return Trimmed(negative, digits, exponent);
+}
+
+// The decimal `units` × 10^exponent.
+Decimal DecimalOfUnits(std::int64_t units, int exponent)
+{
+    const std::string digits = std::to_string(units);
+    return units < 0 ? Trimmed(true, digits.substr(1), exponent) : Trimmed(false, digits, exponent);
+}
+
+// The two decimals of `digits` significant digits next to d: d cut off, and
+// one unit of its last digit further from zero.
+std::pair<Decimal, Decimal> Neighbours(const Decimal& d, std::size_t digits)
+{
+    const int cut = static_cast<int>(d.digits.size() - digits);
+    std::string kept = d.digits.substr(0, digits);
+    const Decimal toward = Trimmed(d.negative, kept, d.exponent + cut);
+    std::size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9')
+        kept[--i] = '0';
+    if (i == 0)
+        kept.insert(kept.begin(), '1');
+    else
+        ++kept[i - 1];
+    return {toward, Trimmed(d.negative, kept, d.exponent + cut)};
+}
+
+std::string RunText(const std::string& first, Operator op, const std::string& second,
+                    const std::string& separator = ".")
+{
+    RecordingView view(first, second);
+    calc::RunOperator(view, op, separator);
+    return view.Text(Box::Text3);
+}
+
+struct DigitsCase {
+    const char* name;
+    const char* first;
+    Operator op;
+    const char* second;
+    const char* expected;
+};
+
+// Close operands differ in digits the double rounding does not reach; the
+// result shows those, not the rounding of each operand.
+TEST(RunOperator, WritesTheDigitsItsOperandsDetermine)
+{
+    const DigitsCase cases[] = {
+        {"prices a cent apart", "99999.99", Operator::Subtract, "99999.98", "0.01"},
+        {"a cent on a hundred million", "100000000.01", Operator::Subtract, "100000000", "0.01"},
+        {"nine cents", "1234567.89", Operator::Subtract, "1234567.8", "0.09"},
+        {"meter readings", "86251.76", Operator::Subtract, "86250.82", "0.94"},
+        {"three decimals on nine digits", "123456789.123", Operator::Subtract, "123456789", "0.123"},
+        {"five decimals", "25.06714", Operator::Subtract, "25.06159", "0.00555"},
+        {"negative difference", "0.60338", Operator::Subtract, "0.60366", "-0.00028"},
+        {"decimal commas", "86251,76", Operator::Subtract, "86250,82", "0.94"},
+        {"a comma locale", "99999,99", Operator::Subtract, "99999,98", "0,01"},
+        {"reported: 49.8 - 2.1", "49.8", Operator::Subtract, "2.1", "47.7"},
+        {"reported: 500.10 - 400", "500.10", Operator::Subtract, "400", "100.1"},
+        {"reported: 0.1 + 0.2", "0.1", Operator::Add, "0.2", "0.3"},
+        {"reported: 0.3 - 0.1", "0.3", Operator::Subtract, "0.1", "0.2"},
+        {"reported: a sum of amounts", "491089.14", Operator::Add, "491089.15", "982178.29"},
+        {"a difference in exponent form", "1.0000000001", Operator::Subtract, "1.0000000002", "-1E-10"},
+        {"sixteen-digit operands a unit apart", "0.1234567890123456", Operator::Subtract, "0.1234567890123455",
+         "1E-16"},
+        // Digits that are really there stay.
+        {"one third", "1", Operator::Divide, "3", "0.333333333333333"},
+        {"two thirds", "2", Operator::Divide, "3", "0.666666666666667"},
+        {"a product rounded just below", "1,15", Operator::Multiply, "100", "115"},
+        {"a subnormal quotient", "1e-310", Operator::Divide, "1", "1E-310"},
+        {"the largest double", "1.7976931348623157e308", Operator::Add, "0", "1.7976931348623157E+308"},
+        {"next to the largest double", "1.7976931348623157e308", Operator::Subtract, "1e292",
+         "1.7976931348623155E+308"},
+        {"the smallest normal double", "2.2250738585072014e-308", Operator::Add, "0", "2.2250738585072E-308"},
+        {"the smallest double", "5e-324", Operator::Add, "0", "5E-324"},
+        {"seventeen-digit operands", "0.12345678901234567", Operator::Subtract, "0.1", "0.0234567890123457"},
+        {"seventeen-digit operands that read alike", "1.2345678901234567", Operator::Subtract, "1.2345678901234566",
+         "0"},
+        {"a sum without cancellation", "1", Operator::Add, "2e-15", "1"},
+        {"a large whole difference", "12345678901234567", Operator::Subtract, "12345678901234566", "2"},
+    };
+    for (const auto& c : cases) {
+        const std::string separator = std::string_view(c.expected).find(',') != std::string_view::npos ? "," : ".";
+        const std::string text = RunText(c.first, c.op, c.second, separator);
+        EXPECT_EQ(text, c.expected) << c.name;
+        // The result pasted back is the value shown.
+        EXPECT_EQ(calc::ResultText(calc::ReadOperand(text), separator), text) << c.name;
+    }
+}
+
+// A random amount: up to 12 significant digits and up to 6 decimals, as
+// units of 10^-6 and as the text typed.
+struct Amount {
+    std::int64_t micros;
+    std::string text;
+};
+
+Amount AmountOf(std::int64_t significand, int decimals)
+{
+    std::int64_t micros = significand;
+    for (int i = decimals; i < 6; ++i)
+        micros *= 10;
+    const std::string digits = std::to_string(significand < 0 ? -significand : significand);
+    const std::size_t places = static_cast<std::size_t>(decimals);
+    // At least one digit before the point.
+    const std::string padded = std::string(digits.size() <= places ? places + 1 - digits.size() : 0, '0') + digits;
+    const std::string text =
+        places == 0 ? padded : padded.substr(0, padded.size() - places) + "." + padded.substr(padded.size() - places);
+    return {micros, (significand < 0 ? "-" : "") + text};
+}
+
+// Sums and differences of amounts, half of them close together, show their
+// exact decimal result, worked out here in integers; where that has more
+// than 15 digits, one of its 15-digit neighbours.
+TEST(RunOperator, SumsAndDifferencesShowTheExactDecimal)
+{
+    std::mt19937_64 random(20261226);
+    std::uniform_int_distribution<int> digitCount(1, 12);
+    std::uniform_int_distribution<int> decimals(0, 6);
+    const auto significand = [&](int digits) {
+        std::int64_t limit = 1;
+        for (int i = 0; i < digits; ++i)
+            limit *= 10;
+        return std::uniform_int_distribution<std::int64_t>(-limit + 1, limit - 1)(random);
+    };
+    int shortened = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int firstDecimals = decimals(random);
+        const std::int64_t firstSignificand = significand(digitCount(random));
+        const Amount first = AmountOf(firstSignificand, firstDecimals);
+        Amount second;
+        if (i % 2 == 0) {
+            // Leading digits agree: the same scale, a few last digits apart.
+            const std::int64_t apart = significand(std::uniform_int_distribution<int>(1, 4)(random));
+            second = AmountOf(firstSignificand + apart, firstDecimals);
+        } else {
+            second = AmountOf(significand(digitCount(random)), decimals(random));
+        }
+        const Operator op = i % 4 < 2 ? Operator::Subtract : Operator::Add;
+        // At most 2 x 10^18 units: no overflow.
+        const std::int64_t exact = op == Operator::Add ? first.micros + second.micros : first.micros - second.micros;
+        const Decimal expected = DecimalOfUnits(exact, -6);
+        const std::string text = RunText(first.text, op, second.text);
+        const Decimal shown = DecimalOfText(text, ".");
+        const std::string context = first.text + (op == Operator::Add ? " + " : " - ") + second.text +
+                                    " shows " + text + ", seed 20261226 case " + std::to_string(i);
+        if (expected.digits.size() <= 15) {
+            ASSERT_EQ(shown, expected) << context;
+        } else {
+            const auto [toward, away] = Neighbours(expected, 15);
+            ASSERT_TRUE(shown == toward || shown == away) << context << ", not " << toward << " or " << away;
+        }
+        char fifteen[64];
+        std::snprintf(fifteen, sizeof fifteen, "%.15G", calc::ReadOperand(first.text) - calc::ReadOperand(second.text));
+        shortened += op == Operator::Subtract && text != fifteen;
+    }
+    // Most close differences show fewer digits than %.15G would.
+    EXPECT_GT(shortened, 2500);
+}
+
+// Products and quotients whose exact value has at most 15 digits show it.
+TEST(RunOperator, ProductsAndQuotientsShowTheExactDecimal)
+{
+    std::mt19937_64 random(20261227);
+    std::uniform_int_distribution<std::int64_t> seven(-9999999, 9999999);
+    std::uniform_int_distribution<int> decimals(0, 4);
+    for (int i = 0; i < 20000; ++i) {
+        const std::int64_t x = seven(random);
+        std::int64_t y = seven(random);
+        if (y == 0) y = 7;
+        const int xDecimals = decimals(random);
+        const int yDecimals = decimals(random);
+        const Amount xText = AmountOf(x, xDecimals);
+        const Amount yText = AmountOf(y, yDecimals);
+        const Amount product = AmountOf(x * y, xDecimals + yDecimals);
+        const Decimal exact = DecimalOfUnits(x * y, -(xDecimals + yDecimals));
+        const std::string context = " seed 20261227 case " + std::to_string(i);
+        ASSERT_EQ(DecimalOfText(RunText(xText.text, Operator::Multiply, yText.text), "."), exact)
+            << xText.text << " x " << yText.text << context;
+        ASSERT_EQ(DecimalOfText(RunText(product.text, Operator::Divide, yText.text), "."),
+                  DecimalOfUnits(x, -xDecimals))
+            << product.text << " : " << yText.text << context;
+    }
+}
+
+// The exact value of a finite double.
+mpq_class Exact(double x)
+{
+    mpq_class q(x); // GMP converts a double exactly
+    return q;
+}
+
+// The exact value of a result text.
+mpq_class Exact(const Decimal& d)
+{
+    mpz_class value(d.digits.empty() ? "0" : d.digits);
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(d.exponent)));
+    mpq_class q = d.exponent >= 0 ? mpq_class(value * power) : mpq_class(value, power);
+    q.canonicalize();
+    return d.negative ? mpq_class(-q) : q;
+}
+
+// The distance from a double to its neighbour above, as a power of two.
+mpq_class ExactUlp(double x)
+{
+    int exponent = 0;
+    std::frexp(x, &exponent);
+    const int power = std::fpclassify(x) == FP_NORMAL ? exponent - 53 : -1074;
+    mpz_class two(1);
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 2, static_cast<unsigned long>(std::abs(power)));
+    return power >= 0 ? mpq_class(two * scale) : mpq_class(two, scale);
+}
+
+// A decimal a few ulps from x is taken just inside the bound and left just
+// outside it: the distance counts the decimal's own difference from its
+// nearest double, which is a good part of an ulp.
+TEST(ResultText, KeepsToTheBoundExactly)
+{
+    struct Case {
+        const char* name;
+        double x;
+        const char* decimal;
+        const char* outside; // what is written when the decimal lies outside
+    };
+    const auto ulpsAbove = [](double x, int ulps) {
+        for (int i = 0; i < ulps; ++i)
+            x = std::nextafter(x, kMax);
+        return x;
+    };
+    const Case cases[] = {
+        {"a quotient's power of ten", ulpsAbove(0.9, 5), "0.9", "0.900000000000001"},
+        {"a product's power of ten", ulpsAbove(7e22, 6), "7E+22", "7.00000000000001E+22"},
+        {"a negative result", -ulpsAbove(0.9, 5), "-0.9", "-0.900000000000001"},
+    };
+    for (const auto& c : cases) {
+        const mpq_class distance = abs(Exact(DecimalOfText(c.decimal, ".")) - Exact(c.x));
+        const double justInside = mpq_class(distance * mpq_class(1000001, 1000000)).get_d();
+        const double justOutside = mpq_class(distance * mpq_class(999999, 1000000)).get_d();
+        EXPECT_EQ(calc::ResultText(c.x, justInside, "."), c.decimal) << c.name;
+        EXPECT_EQ(calc::ResultText(c.x, justOutside, "."), c.outside) << c.name;
+    }
+}
+
+// Over random doubles, many of them close, the value shown lies within the
+// error bound of the double result, worked out here exactly; or it is the
+// 15-digit text of the result, where no shorter decimal does.
+TEST(ResultText, LiesWithinTheErrorBound)
+{
+    std::mt19937_64 random(20261228);
+    std::uniform_int_distribution<int> ops(0, 3);
+    std::uniform_int_distribution<int> ulps(-1000, 1000);
+    std::uniform_int_distribution<int> exponent(-320, 308);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    int within = 0;
+    for (int i = 0; i < 100000; ++i) {
+        double a;
+        if (i % 2 == 0) {
+            std::uint64_t bits = random();
+            std::memcpy(&a, &bits, sizeof a);
+        } else {
+            a = mantissa(random) * std::pow(10.0, exponent(random));
+        }
+        if (!std::isfinite(a)) continue;
+        double b = a;
+        if (i % 3 == 0) {
+            std::uint64_t bits = random();
+            std::memcpy(&b, &bits, sizeof b);
+        } else {
+            // A few thousand ulps apart: the shown digits come from the bound.
+            for (int step = ulps(random) * (i % 3); step != 0; step -= step > 0 ? 1 : -1)
+                b = std::nextafter(b, step > 0 ? kMax : -kMax);
+        }
+        if (!std::isfinite(b)) continue;
+        const Operator op = static_cast<Operator>(ops(random));
+        double r = 0;
+        try {
+            r = calc::ApplyOperator(op, a, b);
+        } catch (const ArithmeticError&) {
+            continue;
+        }
+        const std::string text = calc::ResultText(r, calc::ErrorBound(op, a, b, r), ".");
+        const std::string fifteen = calc::ResultText(r, ".");
+        const mpq_class bound = op == Operator::Add || op == Operator::Subtract
+                                    ? mpq_class((ExactUlp(a) + ExactUlp(b) + ExactUlp(r)) / 2)
+                                    : mpq_class(abs(Exact(r)) * 3 / mpq_class(mpz_class(1) << 53));
+        const mpq_class distance = abs(Exact(DecimalOfText(text, ".")) - Exact(r));
+        std::ostringstream context;
+        context.precision(17);
+        context << a << " op " << static_cast<int>(op) << " " << b << " = " << r << " shows " << text
+                << ", seed 20261228 case " << i;
+        if (text != fifteen) {
+            ASSERT_LE(distance, bound) << context.str();
+            ASSERT_LT(DecimalOfText(text, ".").digits.size(), DecimalOfText(fifteen, ".").digits.size())
+                << context.str();
+            ++within;
+        }
+    }
+    EXPECT_GT(within, 10000);
 }
 
 // --------------------------------------------------------------- commands
