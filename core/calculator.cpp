@@ -130,7 +130,7 @@ enum class CharKind {
     Minus,
     GroupMark,
     Exponent,     // a letter E of some script
-    ExponentLead, // the first character of "×10^", "·10^" or Arabic "اس"
+    ExponentLead, // the first character of "×10^", "·10^" or Arabic "اس" or "أس"
     Currency,
 };
 
@@ -171,13 +171,22 @@ constexpr char32_t kRightSingleQuotationMark = 0x2019;
 constexpr char32_t kModifierLetterApostrophe = 0x02BC;
 constexpr char32_t kArabicThousandsSeparator = 0x066C;
 constexpr char32_t kReversedComma = 0x2E41; // the group mark of the Adlam locales
+// Group marks from CLDR 46 (Qt 6.8's locale data): N'Ko's Arabic comma, and
+// Ge'ez's syllable "ወ".
+constexpr char32_t kArabicComma = 0x060C;
+constexpr char32_t kEthiopicSyllableWa = 0x12C8;
 // The exponents of locales that do not write "E": Ukrainian "Е", Swedish,
 // Estonian, Lithuanian and others "×10^", Northern Sami "·10^", Arabic
-// "اس", Persian and others "×۱۰^" (the 1 and 0 in the locale's digits).
+// "اس" (CLDR 46, Qt 6.8's locale data: "أس", with the hamza), Persian and
+// others "×۱۰^" (the 1 and 0 in the locale's digits), Fulah in Adlam (from
+// CLDR 46) the Adlam letter E.
 constexpr char32_t kCyrillicCapitalIe = 0x0415;
+constexpr char32_t kAdlamCapitalE = 0x1E909;
+constexpr char32_t kAdlamSmallE = 0x1E92B;
 constexpr char32_t kMultiplicationSign = 0x00D7;
 constexpr char32_t kMiddleDot = 0x00B7;
 constexpr char32_t kArabicAlef = 0x0627;
+constexpr char32_t kArabicAlefWithHamzaAbove = 0x0623;
 constexpr char32_t kArabicSeen = 0x0633;
 constexpr char32_t kCircumflexAccent = '^';
 
@@ -259,14 +268,19 @@ CharKind KindOfNonAscii(char32_t c)
     case kFullwidthComma: return CharKind::Comma;
     case kFullwidthCapitalE:
     case kFullwidthSmallE:
-    case kCyrillicCapitalIe: return CharKind::Exponent;
+    case kCyrillicCapitalIe:
+    case kAdlamCapitalE:
+    case kAdlamSmallE: return CharKind::Exponent;
     case kMultiplicationSign:
     case kMiddleDot:
-    case kArabicAlef: return CharKind::ExponentLead;
+    case kArabicAlef:
+    case kArabicAlefWithHamzaAbove: return CharKind::ExponentLead;
     case kRightSingleQuotationMark:
     case kModifierLetterApostrophe:
     case kArabicThousandsSeparator:
-    case kReversedComma: return CharKind::GroupMark;
+    case kReversedComma:
+    case kArabicComma:
+    case kEthiopicSyllableWa: return CharKind::GroupMark;
     default: break;
     }
     if (DecimalDigitValue(c) >= 0) return CharKind::Digit;
@@ -396,7 +410,7 @@ public:
     }
 
     // An exponent's mark: a letter E, or "×10^", "·10^" (the 1 and 0 in
-    // any script's digits) or Arabic "اس". Taken only whole.
+    // any script's digits) or Arabic "اس" or "أس". Taken only whole.
     bool TakeExponentMark()
     {
         const NumberChar mark = Peek();
@@ -407,7 +421,7 @@ public:
         if (mark.kind != CharKind::ExponentLead) return false;
         const char* const saved = at_;
         Take(mark);
-        if (mark.code == kArabicAlef) {
+        if (mark.code == kArabicAlef || mark.code == kArabicAlefWithHamzaAbove) {
             if (TakeCode(kArabicSeen)) return true;
         } else if (TakeDigit(1) && TakeDigit(0) && TakeCode(kCircumflexAccent)) {
             return true;

@@ -22,7 +22,11 @@ public:
 };
 
 // Installs, once, the interfaces for every LongLineEdit, every
-// ScreenReaderAnnouncer and a top-level plain QWidget.
+// ScreenReaderAnnouncer and a top-level plain QWidget. Call it after
+// QApplication is made (Qt asks the factory installed last first, and
+// QApplication installs the widgets' own) and before any of these objects
+// is made: Qt keeps the first interface made for an object, and Qt 6.8
+// makes a window's as soon as its title is set.
 void InstallAccessibleControls();
 
 } // namespace calc

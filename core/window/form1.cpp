@@ -62,9 +62,11 @@ Form1::Form1(const SkinLayout& skin, QWidget* parent)
 Form1::Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* parent)
     : QWidget(parent), skin_(skin), decimalSeparator_(QLocale::system().decimalPoint().toStdString())
 {
+    // Before the title: Qt 6.8's setWindowTitle makes the window's
+    // interface at once, and Qt keeps the first one made.
+    InstallAccessibleControls();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(skin.caption));
-    InstallAccessibleControls();
     setFixedSize(Pixels(skin.clientWidth), Pixels(skin.clientHeight));
 
     // Made first, so that every control lies above it. On a screen of scale
