@@ -46,6 +46,20 @@ BOUNDARIES = [
 ]
 
 
+def interface(node, kind):
+    """node's interface `kind` (Atspi.Text, Atspi.Action, ...), its methods
+    called through the interface's class: Debian 13's PyGObject finds
+    Atspi.Accessible's own methods of the same name first (its deprecated
+    get_text takes no range) on what get_text_iface() returns."""
+
+    class Bound:
+        def __getattr__(self, name):
+            method = getattr(kind, name)
+            return lambda *args: method(node, *args)
+
+    return Bound()
+
+
 def fail(message):
     print(f"FAIL ({PROGRAM}): {message}", file=sys.stderr)
     sys.exit(1)
@@ -97,17 +111,17 @@ def sensitive(node):
 
 
 def press(button):
-    button.get_action_iface().do_action(0)
+    interface(button, Atspi.Action).do_action(0)
     time.sleep(0.3)
 
 
 def text_of(box):
-    text = box.get_text_iface()
+    text = interface(box, Atspi.Text)
     return text.get_text(0, text.get_character_count())
 
 
 def set_text(box, value):
-    box.get_editable_text_iface().set_text_contents(value)
+    interface(box, Atspi.EditableText).set_text_contents(value)
 
 
 def pump_events(seconds):
@@ -131,7 +145,7 @@ def check_boundaries(box, content):
     """Every query at every offset returns, and its answer is the text
     between the offsets it gives, around the offset asked for."""
     set_text(box, content)
-    text = box.get_text_iface()
+    text = interface(box, Atspi.Text)
     length = text.get_character_count()
     for boundary in BOUNDARIES:
         for offset in range(-1, length + 2):
@@ -186,16 +200,16 @@ try:
     # A character's place relative to the window is its place on the screen
     # less the window's.
     set_text(boxes[0], "12 34")
-    window_at = frame.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+    window_at = interface(frame, Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
     for offset in range(5):
-        on_screen = boxes[0].get_text_iface().get_character_extents(offset, Atspi.CoordType.SCREEN)
-        in_window = boxes[0].get_text_iface().get_character_extents(offset, Atspi.CoordType.WINDOW)
+        on_screen = interface(boxes[0], Atspi.Text).get_character_extents(offset, Atspi.CoordType.SCREEN)
+        in_window = interface(boxes[0], Atspi.Text).get_character_extents(offset, Atspi.CoordType.WINDOW)
         check(f"character {offset} of '12 34' in window coordinates", (on_screen.x - window_at.x, on_screen.y - window_at.y),
               (in_window.x, in_window.y))
     # Offset -2 is the caret's.
     set_text(boxes[0], "12 34")
-    boxes[0].get_text_iface().set_caret_offset(4)
-    at_caret = boxes[0].get_text_iface().get_text_at_offset(-2, Atspi.TextBoundaryType.CHAR)
+    interface(boxes[0], Atspi.Text).set_caret_offset(4)
+    at_caret = interface(boxes[0], Atspi.Text).get_text_at_offset(-2, Atspi.TextBoundaryType.CHAR)
     check("the character at offset -2, the caret at 4 of '12 34'", ("4", 4, 5),
           (at_caret.content, at_caret.start_offset, at_caret.end_offset))
     # The result box after 1 - 13 holds "-12": the word at the caret.
@@ -203,7 +217,7 @@ try:
     set_text(boxes[1], "13")
     press(buttons["subtract"])
     check("1 - 13", "-12", text_of(boxes[2]))
-    word = boxes[2].get_text_iface().get_text_at_offset(0, Atspi.TextBoundaryType.WORD_START)
+    word = interface(boxes[2], Atspi.Text).get_text_at_offset(0, Atspi.TextBoundaryType.WORD_START)
     check("the word at 0 of -12", ("-", 0, 1), (word.content, word.start_offset, word.end_offset))
 
     # Ranges no client should send: reversed, negative, past the end. The
@@ -225,7 +239,7 @@ try:
     for box in boxes:
         for verb, start, end, expected in edits:
             set_text(box, "1,5")
-            editable = box.get_editable_text_iface()
+            editable = interface(box, Atspi.EditableText)
             if verb == "delete":
                 editable.delete_text(start, end)
             else:
@@ -233,9 +247,9 @@ try:
             check(f"{box.get_name()}: {verb} {start}, {end} on '1,5'", expected, text_of(box))
             # The caret then at the end, as Qt's own line edit leaves it.
             check(f"{box.get_name()}: caret after {verb} {start}, {end}", len(expected),
-                  box.get_text_iface().get_caret_offset())
+                  interface(box, Atspi.Text).get_caret_offset())
         set_text(box, "1,5")
-        text = box.get_text_iface()
+        text = interface(box, Atspi.Text)
         for (start, end), expected in [((2, 1), ""), ((-3, 99), "1,5"), ((1, -1), ",5"), ((5, 9), "")]:
             check(f"{box.get_name()}: text {start}, {end} of '1,5'", expected, text.get_text(start, end))
         for (start, end), expected in [((2, 1), (1, 1)), ((-5, 99), (0, 3)), ((1, -1), (1, 3))]:
@@ -255,9 +269,9 @@ try:
 
     # Pointing finds the control, not the picture beneath it.
     for node in boxes + list(buttons.values()):
-        extents = node.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+        extents = interface(node, Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
         centre = (extents.x + extents.width // 2, extents.y + extents.height // 2)
-        found = frame.get_component_iface().get_accessible_at_point(centre[0], centre[1], Atspi.CoordType.SCREEN)
+        found = interface(frame, Atspi.Component).get_accessible_at_point(centre[0], centre[1], Atspi.CoordType.SCREEN)
         check(f"what lies at the centre of {node.get_name()}", (node.get_role(), node.get_name()),
               (found.get_role(), found.get_name()) if found else None)
 

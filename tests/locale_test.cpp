@@ -145,7 +145,8 @@ TEST(EveryQtLocale, NumbersQtWritesReadBackAsTheirValue)
 }
 
 // Every locale's exponent ("E", "e", "×10^", "·10^", Cyrillic "Е", Arabic
-// "اس", with its own signs, digits and direction marks), as 'e' with six
+// "اس" or, from Qt 6.8's CLDR 46, "أس", the Adlam letter E, with its own
+// signs, digits and direction marks), as 'e' with six
 // decimals and as 'g' with fifteen digits, of large and tiny numbers.
 TEST(EveryQtLocale, ExponentsQtWritesReadBackAsTheirValue)
 {
@@ -173,7 +174,7 @@ TEST(EveryQtLocale, ExponentsQtWritesReadBackAsTheirValue)
             }
         }
     }
-    EXPECT_GE(exponents.size(), 7); // E, e, ×10^, ·10^, ×۱۰^, Е, اس in Qt 6.4
+    EXPECT_GE(exponents.size(), 7); // E, e, ×10^, ·10^, ×۱۰^, Е and اس or أس, and more
     EXPECT_EQ(checked, AllLocales().size() * static_cast<qsizetype>(std::size(values)) * 2);
 }
 

@@ -28,6 +28,17 @@ trap 'rm -rf "$build/package-scratch"' EXIT
     { cat "$build/cpack.log"; fail "cpack"; }
 rm -rf "$build/packages/_CPack_Packages"
 
+# What no program built here can show, asked of hardening-check no more.
+# Debian 12's and 13's C start-up files carry no IBT/SHSTK mark, so the
+# linker drops it from every program: control-flow protection cannot show,
+# whatever the flags. Debian 13's hardening-check looks for AArch64's branch
+# protection on every architecture; only arm64 has it.
+unshown_hardening=(--nocfprotection)
+hardening_options=$(hardening-check --help 2>&1 || true)
+if [ "$(dpkg --print-architecture)" != arm64 ] && grep -q -- --nobranchprotection <<<"$hardening_options"; then
+    unshown_hardening+=(--nobranchprotection)
+fi
+
 for program in nightpad sunpad; do
     id=org.brivo.$program
     deb="$build/packages/${program}_${version}_$(dpkg --print-architecture).deb"
@@ -41,10 +52,18 @@ for program in nightpad sunpad; do
     desktop="$root/usr/share/applications/$id.desktop"
     metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
     desktop-file-validate "$desktop" || fail "$desktop does not validate"
-    appstreamcli validate --no-net "$metainfo" >/dev/null || {
-        appstreamcli validate --no-net "$metainfo"
-        fail "$metainfo does not validate"
-    }
+    # Pedantic, and every error and warning counts, bar one: the programs
+    # have no homepage, and AppStream 1.0 warns of a missing one (0.16 did
+    # not); an invented address would be false. AppStream 0.16 notes the
+    # developer tag as unknown, 1.0 the older developer_name as deprecated:
+    # both are infos.
+    if ! validation=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1); then
+        faults=$(grep -E '^[EW]: ' <<<"$validation" | grep -vE '^W: [^ ]+:~: url-homepage-missing$' || true)
+        if [ -n "$faults" ] || ! grep -qE '^W: [^ ]+:~: url-homepage-missing$' <<<"$validation"; then
+            echo "$validation"
+            fail "$metainfo does not validate"
+        fi
+    fi
     ok "$program desktop entry and metainfo validate"
     for line in "Exec=$program" "Icon=$id" "StartupWMClass=$program" "Categories=Utility;Calculator;"; do
         grep -qxF "$line" "$desktop" || fail "$desktop lacks $line"
@@ -75,16 +94,21 @@ for program in nightpad sunpad; do
     zcat "$doc/changelog.gz" | head -n 1 | grep -qF "($version)" || fail "$program: changelog is not at $version"
     dpkg-deb -f "$deb" Recommends | grep -q qt6-wayland || fail "$program does not recommend qt6-wayland"
     grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "$program: no project licence"
-    # bookworm's C start-up files carry no IBT/SHSTK mark, so the linker
-    # drops it from every program built there: control-flow protection
-    # cannot show, whatever the flags.
-    hardening-check --nocfprotection "$root/usr/bin/$program" || fail "$program: hardening"
+    hardening-check "${unshown_hardening[@]}" "$root/usr/bin/$program" || fail "$program: hardening"
     ok "$program manual page, copyright, changelog and hardening"
 done
 
-# lintian warns that it should not run as root, and runs; any E: or W: fails.
+# lintian warns that it should not run as root, and runs; any E: or W: fails,
+# bar one. Debian 13's lintian runs appstreamcli validate-tree, which fails
+# on AppStream 1.0's warning of the missing homepage (the metainfo check
+# above accepts that warning alone); Debian 12's knows no such tag, and an
+# override of it in the package would be an error there.
+lintian_options=(--fail-on error,warning)
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+    lintian_options+=(--suppress-tags appstream-metadata-validation-failed)
+fi
 lintian_log="$build/lintian.log"
-lintian --fail-on error,warning "$build"/packages/*.deb >"$lintian_log" 2>&1 || {
+lintian "${lintian_options[@]}" "$build"/packages/*.deb >"$lintian_log" 2>&1 || {
     cat "$lintian_log"
     fail "lintian"
 }
