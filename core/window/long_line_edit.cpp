@@ -30,12 +30,34 @@ namespace {
 // QTextLayout's tab stop distance, as QLineEdit leaves it.
 constexpr qreal kTabStopDistance = 80;
 
-// What QLineEdit draws as a blank: the controls but tab, the line and
-// paragraph separators, and the object replacement character.
+// The characters QLineEdit may draw as blanks: the controls but tab, the
+// line and paragraph separators and the object replacement character.
+constexpr char16_t kMayShowAsBlank[] = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12,
+    0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x2028, 0x2029, 0xFFFC};
+
+// Whether QLineEdit draws c as a blank, asked of a QLineEdit once for each
+// character it may: Qt 6.4 shows all of them so, Qt 6.8 lays U+FFFC out as
+// itself, of no width and inside a word. QLineEdit lays out and steps
+// through the text as shown, so a blank ends a word: the word step from
+// the start of "ab", c, "cd" stops after it.
 bool IsShownAsBlank(QChar c)
 {
-    return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
-           c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter;
+    const char16_t code = c.unicode();
+    if (code >= 0x20 && code != 0x2028 && code != 0x2029 && code != 0xFFFC) return false;
+    static const std::array<bool, std::size(kMayShowAsBlank)> shownAsBlank = [] {
+        std::array<bool, std::size(kMayShowAsBlank)> blank{};
+        QLineEdit probe;
+        for (std::size_t i = 0; i < blank.size(); ++i) {
+            probe.setText(QStringLiteral("ab") + QChar(kMayShowAsBlank[i]) + QStringLiteral("cd"));
+            probe.setCursorPosition(0);
+            probe.cursorWordForward(false);
+            blank[i] = probe.cursorPosition() == 3;
+        }
+        return blank;
+    }();
+    const auto* found = std::ranges::find(kMayShowAsBlank, code);
+    return found != std::end(kMayShowAsBlank) && shownAsBlank[static_cast<std::size_t>(found - kMayShowAsBlank)];
 }
 
 // The stop a tab goes on to from `sinceStop` pixels past the stop
@@ -945,7 +967,7 @@ bool LongLineEdit::EditKey(QKeyEvent* event)
     const bool wordBack = event->matches(QKeySequence::DeleteStartOfWord);
     if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) || wordBack) {
         if (isReadOnly()) return true;
-        if (!event->matches(QKeySequence::Delete)) {
+        if (!event->matches(QKeySequence::Delete) && !(hasSelectedText() && WordDeleteTakesTheSelection(!wordBack))) {
             // The selection grows from its anchor to the word's edge, and
             // what it then holds goes; forward, with nothing to hold,
             // QLineEdit deletes as Delete does.
@@ -965,7 +987,7 @@ bool LongLineEdit::EditKey(QKeyEvent* event)
     if (event->key() == Qt::Key_Backspace) {
         if (isReadOnly()) return true;
         if (event->modifiers() & Qt::ControlModifier) {
-            SelectToWordEdge(false);
+            if (!(hasSelectedText() && WordDeleteTakesTheSelection(false))) SelectToWordEdge(false);
             Delete();
         } else {
             Backspace();
@@ -1062,6 +1084,30 @@ bool LongLineEdit::ArrowGoesToSelectionEdge()
         return probe.cursorPosition() == 1;
     }();
     return toEdge;
+}
+
+// Whether Ctrl+Delete (forward) or Ctrl+Backspace with a selection deletes
+// the selection alone, as Qt 6.8's QLineEdit does, rather than first
+// growing it from its anchor to the word's edge, as Qt 6.4's does: asked
+// of a QLineEdit once for each, on "ab cd ef" with "cd" selected towards
+// the word the key deletes into.
+bool LongLineEdit::WordDeleteTakesTheSelection(bool forward)
+{
+    static const std::array<bool, 2> selectionOnly = [] {
+        std::array<bool, 2> only{};
+        for (const bool ahead : {false, true}) {
+            QLineEdit probe(QStringLiteral("ab cd ef"));
+            if (ahead)
+                probe.setSelection(3, 2); // the cursor after "cd"
+            else
+                probe.setSelection(5, -2); // the cursor before "cd"
+            QKeyEvent press(QEvent::KeyPress, ahead ? Qt::Key_Delete : Qt::Key_Backspace, Qt::ControlModifier);
+            QCoreApplication::sendEvent(&probe, &press);
+            only[ahead] = probe.text() == QLatin1String("ab  ef");
+        }
+        return only;
+    }();
+    return selectionOnly[forward];
 }
 
 void LongLineEdit::CopySelection(QClipboard::Mode mode) const

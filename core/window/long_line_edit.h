@@ -191,6 +191,11 @@ private:
     // that tells is not public.
     static bool ArrowGoesToSelectionEdge();
 
+    // Whether a word deletion with a selection deletes the selection alone
+    // (Qt 6.8) rather than growing it to the word's edge first (Qt 6.4):
+    // asked of a QLineEdit once.
+    static bool WordDeleteTakesTheSelection(bool forward);
+
     void CopySelection(QClipboard::Mode mode) const;
     void CutSelection();
 
