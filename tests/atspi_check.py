@@ -275,27 +275,33 @@ try:
         check(f"what lies at the centre of {node.get_name()}", (node.get_role(), node.get_name()),
               (found.get_role(), found.get_name()) if found else None)
 
-    # After an operator the result is announced: a notification shown,
-    # named by it, which Orca speaks.
+    # After an operator the result is announced, as Orca speaks it: with
+    # Qt 6.8 an announcement, with Qt 6.4 a notification shown, named by it.
     shown = []
 
     def on_showing(event):
         if event.detail1 == 1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
             shown.append(event.source.get_name())
 
-    listener = Atspi.EventListener.new(on_showing)
-    listener.register("object:state-changed:showing")
+    def on_announcement(event):
+        shown.append(event.any_data)
+
+    events = [("object:state-changed:showing", Atspi.EventListener.new(on_showing)),
+              ("object:announcement", Atspi.EventListener.new(on_announcement))]
+    for name, listener in events:
+        listener.register(name)
     set_text(boxes[0], "1,5")
     set_text(boxes[1], "2,25")
     press(buttons["add"])
     pump_events(1.0)
-    check("notifications after 1,5 + 2,25", ["3.75"], shown)
-    listener.deregister("object:state-changed:showing")
+    check("announcements after 1,5 + 2,25", ["3.75"], shown)
+    for name, listener in events:
+        listener.deregister(name)
 
     set_text(boxes[0], "1")
     set_text(boxes[1], "0")
     set_text(boxes[2], "previous")
-    buttons["divide"].get_action_iface().do_action(0)  # returns while the box is up
+    interface(buttons["divide"], Atspi.Action).do_action(0)  # returns while the box is up
     alert = wait_for("error box", lambda: named(app, Atspi.Role.ALERT, SKIN["caption"]))
     shown = [node.get_name() for node in descendants(alert)] + [alert.get_description()]
     if not any(SKIN["alert"] in (text or "") for text in shown):

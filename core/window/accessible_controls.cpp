@@ -277,9 +277,17 @@ ScreenReaderAnnouncer::ScreenReaderAnnouncer(QWidget* parent) : QWidget(parent)
 void ScreenReaderAnnouncer::Announce(const QString& message)
 {
     if (!QAccessible::isActive()) return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8's announcement event: AT-SPI's Announcement signal, which
+    // Orca speaks as it comes, from the window, without a control of its own.
+    QAccessibleAnnouncementEvent announcement(parentWidget(), message);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    // Qt 6.4 has none: a notification shown, named by the message.
     setAccessibleName(message);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 void InstallAccessibleControls()

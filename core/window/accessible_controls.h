@@ -9,12 +9,13 @@
 
 namespace calc {
 
-// Tells screen readers a message once, without moving the focus: Orca 43
-// speaks a notification the moment it is shown. Qt 6.4 has no
-// announcement event, and the description or name change of the focused
-// control that Orca would speak reaches it with an object where it wants
-// the text (tests/atspi_check.py and tests/orca.sh hear it). The
-// announcer itself is never drawn.
+// Tells screen readers a message once, without moving the focus. With Qt
+// 6.8, an announcement event, which Orca 48 speaks. Qt 6.4 has none, and
+// the description or name change of the focused control that Orca would
+// speak reaches it with an object where it wants the text: there the
+// announcer is a notification, which Orca 43 speaks the moment it is shown
+// (tests/atspi_check.py and tests/orca.sh hear both). The announcer itself
+// is never drawn.
 class ScreenReaderAnnouncer final : public QWidget {
 public:
     explicit ScreenReaderAnnouncer(QWidget* parent);
