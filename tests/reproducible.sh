@@ -6,7 +6,8 @@
 # with its variations (build path, time, time zone, locale, umask, file
 # order, CPU count, kernel name, address layout, home, environment, PATH),
 # and the plain build's packages must also be those built from the checkout
-# in BUILD_DIR/packages. Left out: the variations that need a second user
+# in BUILD_DIR/packages, and those of a build folder outside the tree.
+# Left out: the variations that need a second user
 # (user_group) and another host name (domain_host); and file order where
 # FUSE, which disorderfs needs, cannot be used (the test says so).
 #   tests/reproducible.sh SOURCE_DIR BUILD_DIR
@@ -62,4 +63,22 @@ for deb in "$scratch"/store/control/source-root/out/packages/*.deb; do
     fi
     echo "ok - $name from the git archive is the checkout's: $(sha256sum <"$deb" | cut -c 1-16)"
 done
-rm -rf "$scratch/tmp" "$scratch/source"
+# A build folder outside the source folder, at another depth, which the
+# file-name maps must cover apart from the source folder's: the same
+# packages, and neither folder's path anywhere in them.
+outside=$scratch/outside/at/another/depth
+(cd "$tree" && ./dev package "$outside" >"$scratch/outside.log" 2>&1) || {
+    tail -n 30 "$scratch/outside.log" >&2
+    fail "no packages from a build folder outside the source folder"
+}
+for deb in "$outside"/packages/*.deb; do
+    name=$(basename "$deb")
+    unpacked=$scratch/outside/unpacked-$name
+    dpkg-deb -x "$deb" "$unpacked"
+    if grep -rlaF -e "$tree" -e "$outside" -e "$scratch" "$unpacked" >&2; then
+        fail "$name from $outside holds the path of a build or source folder"
+    fi
+    cmp -s "$deb" "$build/packages/$name" || fail "$name from a build folder outside the source folder differs"
+    echo "ok - $name from a build folder outside the source folder is the same, with no folder's path in it"
+done
+rm -rf "$scratch/tmp" "$scratch/source" "$scratch/outside"
