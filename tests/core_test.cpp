@@ -810,18 +810,23 @@ struct Amount {
     std::string text;
 };
 
+// significand × 10^-decimals as typed: at least one digit before the point.
+std::string AmountText(std::int64_t significand, int decimals)
+{
+    const std::string digits = std::to_string(significand < 0 ? -significand : significand);
+    const std::size_t places = static_cast<std::size_t>(decimals);
+    const std::string padded = std::string(digits.size() <= places ? places + 1 - digits.size() : 0, '0') + digits;
+    const std::string text =
+        places == 0 ? padded : padded.substr(0, padded.size() - places) + "." + padded.substr(padded.size() - places);
+    return (significand < 0 ? "-" : "") + text;
+}
+
 Amount AmountOf(std::int64_t significand, int decimals)
 {
     std::int64_t micros = significand;
     for (int i = decimals; i < 6; ++i)
         micros *= 10;
-    const std::string digits = std::to_string(significand < 0 ? -significand : significand);
-    const std::size_t places = static_cast<std::size_t>(decimals);
-    // At least one digit before the point.
-    const std::string padded = std::string(digits.size() <= places ? places + 1 - digits.size() : 0, '0') + digits;
-    const std::string text =
-        places == 0 ? padded : padded.substr(0, padded.size() - places) + "." + padded.substr(padded.size() - places);
-    return {micros, (significand < 0 ? "-" : "") + text};
+    return {micros, AmountText(significand, decimals)};
 }
 
 // Sums and differences of amounts, half of them close together, show their
@@ -885,16 +890,15 @@ TEST(RunOperator, ProductsAndQuotientsShowTheExactDecimal)
         if (y == 0) y = 7;
         const int xDecimals = decimals(random);
         const int yDecimals = decimals(random);
-        const Amount xText = AmountOf(x, xDecimals);
-        const Amount yText = AmountOf(y, yDecimals);
-        const Amount product = AmountOf(x * y, xDecimals + yDecimals);
+        const std::string xText = AmountText(x, xDecimals);
+        const std::string yText = AmountText(y, yDecimals);
+        const std::string product = AmountText(x * y, xDecimals + yDecimals);
         const Decimal exact = DecimalOfUnits(x * y, -(xDecimals + yDecimals));
         const std::string context = " seed 20261227 case " + std::to_string(i);
-        ASSERT_EQ(DecimalOfText(RunText(xText.text, Operator::Multiply, yText.text), "."), exact)
-            << xText.text << " x " << yText.text << context;
-        ASSERT_EQ(DecimalOfText(RunText(product.text, Operator::Divide, yText.text), "."),
-                  DecimalOfUnits(x, -xDecimals))
-            << product.text << " : " << yText.text << context;
+        ASSERT_EQ(DecimalOfText(RunText(xText, Operator::Multiply, yText), "."), exact)
+            << xText << " x " << yText << context;
+        ASSERT_EQ(DecimalOfText(RunText(product, Operator::Divide, yText), "."), DecimalOfUnits(x, -xDecimals))
+            << product << " : " << yText << context;
     }
 }
 
