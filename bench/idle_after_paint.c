@@ -1,7 +1,7 @@
 /* SPDX-FileCopyrightText: 2026 Brivo calculator developers
  * SPDX-License-Identifier: GPL-3.0-or-later */
 /* LD_PRELOAD shim: ends the process (_exit) the first time the glib main loop
- * is about to block (poll with a non-zero timeout called from libglib).
+ * is about to block (poll or ppoll with a non-zero timeout called from libglib).
  * IDLE_AFTER_PAINT=1: only once the program has sent an image to the X
  * server (xcb_shm_put_image / xcb_put_image / xcb_copy_area / XPutImage / XShmPutImage).
  * IDLE_LOG=FILE: appends "idle <ms since exec-ish> painted=N" before exiting. */
@@ -48,14 +48,24 @@ static int glib_site(void *ra) {
     return g;
 }
 static pid_t main_pid;
-int poll(struct pollfd *fds, nfds_t n, int timeout) {
-    if (!real_poll) real_poll = dlsym(RTLD_NEXT, "poll");
+static void about_to_wait(void *caller, int blocks) {
     if (!main_pid) main_pid = getpid();
-    if (timeout != 0 && gettid() == main_pid && glib_site(__builtin_return_address(0))) {
+    if (blocks && gettid() == main_pid && glib_site(caller)) {
         const char *ap = getenv("IDLE_AFTER_PAINT");
         if (!(ap && *ap == '1') || painted) finish("idle");
     }
+}
+int poll(struct pollfd *fds, nfds_t n, int timeout) {
+    if (!real_poll) real_poll = dlsym(RTLD_NEXT, "poll");
+    about_to_wait(__builtin_return_address(0), timeout != 0);
     return real_poll(fds, n, timeout);
+}
+/* GLib 2.84 (Debian 13) waits in ppoll, where it has it. */
+int ppoll(struct pollfd *fds, nfds_t n, const struct timespec *timeout, const sigset_t *mask) {
+    static int (*real_ppoll)(struct pollfd *, nfds_t, const struct timespec *, const sigset_t *);
+    if (!real_ppoll) real_ppoll = dlsym(RTLD_NEXT, "ppoll");
+    about_to_wait(__builtin_return_address(0), !timeout || timeout->tv_sec != 0 || timeout->tv_nsec != 0);
+    return real_ppoll(fds, n, timeout, mask);
 }
 
 
