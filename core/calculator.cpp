@@ -912,7 +912,8 @@ std::string ResultText(double x, std::string_view decimalSeparator)
 {
     if (x == 0.0) return "0"; // also negative zero
     char buffer[2 * kGeneralDigitsMax];
-    const std::size_t length = FifteenDigits(x, std::span<char, kGeneralDigitsMax>(buffer, kGeneralDigitsMax)).size();
+    const std::size_t length =
+        FifteenDigits(x, std::span<char, kGeneralDigitsMax>(buffer, kGeneralDigitsMax)).size();
     return Localized(buffer, length, decimalSeparator);
 }
 
@@ -963,7 +964,8 @@ std::string ResultText(double x, double errorBound, std::string_view decimalSepa
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     char buffer[2 * kGeneralDigitsMax];
-    const std::size_t length = GeneralDigits(value, 15, std::span<char, kGeneralDigitsMax>(buffer, kGeneralDigitsMax)).size();
+    const std::size_t length =
+        GeneralDigits(value, 15, std::span<char, kGeneralDigitsMax>(buffer, kGeneralDigitsMax)).size();
     return Localized(buffer, length, decimalSeparator);
 }
 

@@ -58,7 +58,8 @@ private:
 // - digits: every Unicode decimal digit (general category Nd) reads as its
 //   value, scripts mixed or not;
 // - group marks (U+0027, U+2019, U+02BC, U+066C, U+2E41, U+060C, U+12C8)
-//   count as blanks do between digits: before exactly three more digits of the integer part;
+//   count as blanks do between digits: before exactly three more digits of
+//   the integer part;
 // - the exponent is a mark, then a sign and digits: 'E', 'e', their
 //   full-width forms, Cyrillic 'Е', the Adlam letter E, "×10^" or "·10^"
 //   (the 1 and 0 in any script's digits) or Arabic "اس" or "أس", as the

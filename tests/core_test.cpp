@@ -748,11 +748,12 @@ std::string RunText(const std::string& first, Operator op, const std::string& se
     return view.Text(Box::Text3);
 }
 
-struct DigitsCase {
+struct RunCase {
     const char* name;
-    const char* first;
+    const char* text1;
+    const char* text2;
     Operator op;
-    const char* second;
+    const char* separator;
     const char* expected;
 };
 
@@ -760,46 +761,47 @@ struct DigitsCase {
 // result shows those, not the rounding of each operand.
 TEST(RunOperator, WritesTheDigitsItsOperandsDetermine)
 {
-    const DigitsCase cases[] = {
-        {"prices a cent apart", "99999.99", Operator::Subtract, "99999.98", "0.01"},
-        {"a cent on a hundred million", "100000000.01", Operator::Subtract, "100000000", "0.01"},
-        {"nine cents", "1234567.89", Operator::Subtract, "1234567.8", "0.09"},
-        {"meter readings", "86251.76", Operator::Subtract, "86250.82", "0.94"},
-        {"three decimals on nine digits", "123456789.123", Operator::Subtract, "123456789", "0.123"},
-        {"five decimals", "25.06714", Operator::Subtract, "25.06159", "0.00555"},
-        {"negative difference", "0.60338", Operator::Subtract, "0.60366", "-0.00028"},
-        {"decimal commas", "86251,76", Operator::Subtract, "86250,82", "0.94"},
-        {"a comma locale", "99999,99", Operator::Subtract, "99999,98", "0,01"},
-        {"reported: 49.8 - 2.1", "49.8", Operator::Subtract, "2.1", "47.7"},
-        {"reported: 500.10 - 400", "500.10", Operator::Subtract, "400", "100.1"},
-        {"reported: 0.1 + 0.2", "0.1", Operator::Add, "0.2", "0.3"},
-        {"reported: 0.3 - 0.1", "0.3", Operator::Subtract, "0.1", "0.2"},
-        {"reported: a sum of amounts", "491089.14", Operator::Add, "491089.15", "982178.29"},
-        {"a difference in exponent form", "1.0000000001", Operator::Subtract, "1.0000000002", "-1E-10"},
-        {"sixteen-digit operands a unit apart", "0.1234567890123456", Operator::Subtract, "0.1234567890123455",
-         "1E-16"},
+    const RunCase cases[] = {
+        {"prices a cent apart", "99999.99", "99999.98", Operator::Subtract, ".", "0.01"},
+        {"a cent on a hundred million", "100000000.01", "100000000", Operator::Subtract, ".", "0.01"},
+        {"nine cents", "1234567.89", "1234567.8", Operator::Subtract, ".", "0.09"},
+        {"meter readings", "86251.76", "86250.82", Operator::Subtract, ".", "0.94"},
+        {"three decimals on nine digits", "123456789.123", "123456789", Operator::Subtract, ".", "0.123"},
+        {"five decimals", "25.06714", "25.06159", Operator::Subtract, ".", "0.00555"},
+        {"negative difference", "0.60338", "0.60366", Operator::Subtract, ".", "-0.00028"},
+        {"decimal commas", "86251,76", "86250,82", Operator::Subtract, ".", "0.94"},
+        {"a comma locale", "99999,99", "99999,98", Operator::Subtract, ",", "0,01"},
+        {"reported: 49.8 - 2.1", "49.8", "2.1", Operator::Subtract, ".", "47.7"},
+        {"reported: 500.10 - 400", "500.10", "400", Operator::Subtract, ".", "100.1"},
+        {"reported: 0.1 + 0.2", "0.1", "0.2", Operator::Add, ".", "0.3"},
+        {"reported: 0.3 - 0.1", "0.3", "0.1", Operator::Subtract, ".", "0.2"},
+        {"reported: a sum of amounts", "491089.14", "491089.15", Operator::Add, ".", "982178.29"},
+        {"a difference in exponent form", "1.0000000001", "1.0000000002", Operator::Subtract, ".", "-1E-10"},
+        {"sixteen-digit operands a unit apart", "0.1234567890123456", "0.1234567890123455",
+         Operator::Subtract, ".", "1E-16"},
         // Digits that are really there stay.
-        {"one third", "1", Operator::Divide, "3", "0.333333333333333"},
-        {"two thirds", "2", Operator::Divide, "3", "0.666666666666667"},
-        {"a product rounded just below", "1,15", Operator::Multiply, "100", "115"},
-        {"a subnormal quotient", "1e-310", Operator::Divide, "1", "1E-310"},
-        {"the largest double", "1.7976931348623157e308", Operator::Add, "0", "1.7976931348623157E+308"},
-        {"next to the largest double", "1.7976931348623157e308", Operator::Subtract, "1e292",
+        {"one third", "1", "3", Operator::Divide, ".", "0.333333333333333"},
+        {"two thirds", "2", "3", Operator::Divide, ".", "0.666666666666667"},
+        {"a product rounded just below", "1,15", "100", Operator::Multiply, ".", "115"},
+        {"a subnormal quotient", "1e-310", "1", Operator::Divide, ".", "1E-310"},
+        {"the largest double", "1.7976931348623157e308", "0", Operator::Add, ".", "1.7976931348623157E+308"},
+        {"next to the largest double", "1.7976931348623157e308", "1e292", Operator::Subtract, ".",
          "1.7976931348623155E+308"},
-        {"the smallest normal double", "2.2250738585072014e-308", Operator::Add, "0", "2.2250738585072E-308"},
-        {"the smallest double", "5e-324", Operator::Add, "0", "5E-324"},
-        {"seventeen-digit operands", "0.12345678901234567", Operator::Subtract, "0.1", "0.0234567890123457"},
-        {"seventeen-digit operands that read alike", "1.2345678901234567", Operator::Subtract, "1.2345678901234566",
-         "0"},
-        {"a sum without cancellation", "1", Operator::Add, "2e-15", "1"},
-        {"a large whole difference", "12345678901234567", Operator::Subtract, "12345678901234566", "2"},
+        {"the smallest normal double", "2.2250738585072014e-308", "0", Operator::Add, ".",
+         "2.2250738585072E-308"},
+        {"the smallest double", "5e-324", "0", Operator::Add, ".", "5E-324"},
+        {"seventeen-digit operands", "0.12345678901234567", "0.1", Operator::Subtract, ".",
+         "0.0234567890123457"},
+        {"seventeen-digit operands that read alike", "1.2345678901234567", "1.2345678901234566",
+         Operator::Subtract, ".", "0"},
+        {"a sum without cancellation", "1", "2e-15", Operator::Add, ".", "1"},
+        {"a large whole difference", "12345678901234567", "12345678901234566", Operator::Subtract, ".", "2"},
     };
     for (const auto& c : cases) {
-        const std::string separator = std::string_view(c.expected).find(',') != std::string_view::npos ? "," : ".";
-        const std::string text = RunText(c.first, c.op, c.second, separator);
+        const std::string text = RunText(c.text1, c.op, c.text2, c.separator);
         EXPECT_EQ(text, c.expected) << c.name;
         // The result pasted back is the value shown.
-        EXPECT_EQ(calc::ResultText(calc::ReadOperand(text), separator), text) << c.name;
+        EXPECT_EQ(calc::ResultText(calc::ReadOperand(text), c.separator), text) << c.name;
     }
 }
 
@@ -815,9 +817,11 @@ std::string AmountText(std::int64_t significand, int decimals)
 {
     const std::string digits = std::to_string(significand < 0 ? -significand : significand);
     const std::size_t places = static_cast<std::size_t>(decimals);
-    const std::string padded = std::string(digits.size() <= places ? places + 1 - digits.size() : 0, '0') + digits;
+    const std::string padded =
+        std::string(digits.size() <= places ? places + 1 - digits.size() : 0, '0') + digits;
     const std::string text =
-        places == 0 ? padded : padded.substr(0, padded.size() - places) + "." + padded.substr(padded.size() - places);
+        places == 0 ? padded
+                    : padded.substr(0, padded.size() - places) + "." + padded.substr(padded.size() - places);
     return (significand < 0 ? "-" : "") + text;
 }
 
@@ -858,7 +862,8 @@ TEST(RunOperator, SumsAndDifferencesShowTheExactDecimal)
         }
         const Operator op = i % 4 < 2 ? Operator::Subtract : Operator::Add;
         // At most 2 x 10^18 units: no overflow.
-        const std::int64_t exact = op == Operator::Add ? first.micros + second.micros : first.micros - second.micros;
+        const std::int64_t exact =
+            op == Operator::Add ? first.micros + second.micros : first.micros - second.micros;
         const Decimal expected = DecimalOfUnits(exact, -6);
         const std::string text = RunText(first.text, op, second.text);
         const Decimal shown = DecimalOfText(text, ".");
@@ -871,7 +876,8 @@ TEST(RunOperator, SumsAndDifferencesShowTheExactDecimal)
             ASSERT_TRUE(shown == toward || shown == away) << context << ", not " << toward << " or " << away;
         }
         char fifteen[64];
-        std::snprintf(fifteen, sizeof fifteen, "%.15G", calc::ReadOperand(first.text) - calc::ReadOperand(second.text));
+        std::snprintf(fifteen, sizeof fifteen, "%.15G",
+                      calc::ReadOperand(first.text) - calc::ReadOperand(second.text));
         shortened += op == Operator::Subtract && text != fifteen;
     }
     // Most close differences show fewer digits than %.15G would.
@@ -897,7 +903,8 @@ TEST(RunOperator, ProductsAndQuotientsShowTheExactDecimal)
         const std::string context = " seed 20261227 case " + std::to_string(i);
         ASSERT_EQ(DecimalOfText(RunText(xText, Operator::Multiply, yText), "."), exact)
             << xText << " x " << yText << context;
-        ASSERT_EQ(DecimalOfText(RunText(product, Operator::Divide, yText), "."), DecimalOfUnits(x, -xDecimals))
+        ASSERT_EQ(DecimalOfText(RunText(product, Operator::Divide, yText), "."),
+                  DecimalOfUnits(x, -xDecimals))
             << product << " : " << yText << context;
     }
 }
@@ -1020,15 +1027,6 @@ TEST(ResultText, LiesWithinTheErrorBound)
 }
 
 // --------------------------------------------------------------- commands
-
-struct RunCase {
-    const char* name;
-    const char* text1;
-    const char* text2;
-    Operator op;
-    const char* separator;
-    const char* expected;
-};
 
 TEST(RunOperator, WritesTheResultIntoText3)
 {

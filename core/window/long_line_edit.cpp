@@ -32,9 +32,15 @@ constexpr qreal kTabStopDistance = 80;
 
 // The characters QLineEdit may draw as blanks: the controls but tab, the
 // line and paragraph separators and the object replacement character.
-constexpr char16_t kMayShowAsBlank[] = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12,
-    0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x2028, 0x2029, 0xFFFC};
+constexpr auto kMayShowAsBlank = [] {
+    std::array<char16_t, 34> characters{};
+    std::size_t i = 0;
+    for (char16_t control = 0; control < 0x20; ++control)
+        if (control != u'\t') characters[i++] = control;
+    for (const char16_t c : {u'\u2028', u'\u2029', u'\uFFFC'})
+        characters[i++] = c;
+    return characters;
+}();
 
 // Whether QLineEdit draws c as a blank, asked of a QLineEdit once for each
 // character it may: Qt 6.4 shows all of them so, Qt 6.8 lays U+FFFC out as
@@ -45,8 +51,8 @@ bool IsShownAsBlank(QChar c)
 {
     const char16_t code = c.unicode();
     if (code >= 0x20 && code != 0x2028 && code != 0x2029 && code != 0xFFFC) return false;
-    static const std::array<bool, std::size(kMayShowAsBlank)> shownAsBlank = [] {
-        std::array<bool, std::size(kMayShowAsBlank)> blank{};
+    static const std::array<bool, kMayShowAsBlank.size()> shownAsBlank = [] {
+        std::array<bool, kMayShowAsBlank.size()> blank{};
         QLineEdit probe;
         for (std::size_t i = 0; i < blank.size(); ++i) {
             probe.setText(QStringLiteral("ab") + QChar(kMayShowAsBlank[i]) + QStringLiteral("cd"));
@@ -56,8 +62,9 @@ bool IsShownAsBlank(QChar c)
         }
         return blank;
     }();
-    const auto* found = std::ranges::find(kMayShowAsBlank, code);
-    return found != std::end(kMayShowAsBlank) && shownAsBlank[static_cast<std::size_t>(found - kMayShowAsBlank)];
+    const auto found = std::ranges::find(kMayShowAsBlank, code);
+    return found != kMayShowAsBlank.end() &&
+           shownAsBlank[static_cast<std::size_t>(found - kMayShowAsBlank.begin())];
 }
 
 // The stop a tab goes on to from `sinceStop` pixels past the stop
@@ -764,9 +771,11 @@ void LongLineEdit::ApplyChange(int position, int removed, const QString& inserte
 }
 
 // As QLineEdit's word deletions begin: the selection grows from its
-// anchor to the next or previous word's edge.
+// anchor to the next or previous word's edge, unless the running
+// QLineEdit deletes a selection alone.
 void LongLineEdit::SelectToWordEdge(bool forward)
 {
+    if (hasSelectedText() && WordDeleteTakesTheSelection(forward)) return;
     const int anchor = Anchor();
     const int edge = WordBoundary(cursorPosition(), forward);
     setSelection(anchor, edge - anchor);
@@ -967,7 +976,7 @@ bool LongLineEdit::EditKey(QKeyEvent* event)
     const bool wordBack = event->matches(QKeySequence::DeleteStartOfWord);
     if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) || wordBack) {
         if (isReadOnly()) return true;
-        if (!event->matches(QKeySequence::Delete) && !(hasSelectedText() && WordDeleteTakesTheSelection(!wordBack))) {
+        if (!event->matches(QKeySequence::Delete)) {
             // The selection grows from its anchor to the word's edge, and
             // what it then holds goes; forward, with nothing to hold,
             // QLineEdit deletes as Delete does.
@@ -987,7 +996,7 @@ bool LongLineEdit::EditKey(QKeyEvent* event)
     if (event->key() == Qt::Key_Backspace) {
         if (isReadOnly()) return true;
         if (event->modifiers() & Qt::ControlModifier) {
-            if (!(hasSelectedText() && WordDeleteTakesTheSelection(false))) SelectToWordEdge(false);
+            SelectToWordEdge(false);
             Delete();
         } else {
             Backspace();
@@ -1101,7 +1110,8 @@ bool LongLineEdit::WordDeleteTakesTheSelection(bool forward)
                 probe.setSelection(3, 2); // the cursor after "cd"
             else
                 probe.setSelection(5, -2); // the cursor before "cd"
-            QKeyEvent press(QEvent::KeyPress, ahead ? Qt::Key_Delete : Qt::Key_Backspace, Qt::ControlModifier);
+            QKeyEvent press(QEvent::KeyPress, ahead ? Qt::Key_Delete : Qt::Key_Backspace,
+                            Qt::ControlModifier);
             QCoreApplication::sendEvent(&probe, &press);
             only[ahead] = probe.text() == QLatin1String("ab  ef");
         }

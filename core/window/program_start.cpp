@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_start.h"
 
-#include "accessible_controls.h"
 #include "form1.h"
 #include "skin_resources.h"
 #include "skin_units.h"
@@ -32,7 +31,6 @@ std::future<QImage> DecodePicture(const SkinLayout& skin)
 
 void ConfigureApplication(const SkinLayout& skin)
 {
-    InstallAccessibleControls();
     QCoreApplication::setApplicationVersion(QStringLiteral(CALC_VERSION_TEXT));
     // From Debian's Qt translations where installed; else the texts stay
     // English, the language Qt's own texts are written in, which needs none.
