@@ -555,6 +555,15 @@ private Q_SLOTS:
             QTRY_COMPARE(shown(), ratio);
             QCOMPARE(image->pixmap().size(), expected.picture * ratio);
             QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(expected.picture));
+            // The window keeps its size in logical pixels, not in device
+            // pixels: on scale 2 its controls would lie outside it.
+            QTRY_COMPARE(window.windowHandle()->size(), expected.client);
+            QCOMPARE(window.size(), expected.client);
+            QCOMPARE(window.grab().size(), expected.client * ratio);
+            const QRect inside(QPoint(0, 0), window.windowHandle()->size());
+            for (const ExpectedControl& control : expected.controls)
+                if (QByteArray(control.kind) != "QLabel") // the picture may run past the window
+                    QVERIFY2(inside.contains(Child<QWidget>(window, control.name)->geometry()), control.name);
         }
     }
 

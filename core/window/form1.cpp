@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -145,10 +146,23 @@ void Form1::FitPictureToScreen()
     picture_->setPixmap(QPixmap::fromImage(SkinPicture(skin_.picture, wanted)));
 }
 
+// The window's size in logical pixels on its screen. Moved to a screen of
+// another scale, a fixed-size window of Qt 6.4 keeps its size in device
+// pixels (a quarter of it shown at scale 2, its controls cut off): its
+// native window is given the fixed size again.
+void Form1::KeepSizeOnScreen()
+{
+    QWindow* native = windowHandle();
+    if (native != nullptr && native->size() != size()) native->resize(size());
+}
+
 bool Form1::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ScreenChangeInternal:
+        KeepSizeOnScreen();
+        FitPictureToScreen();
+        break;
     case QEvent::Show:
     case QEvent::Paint: FitPictureToScreen(); break;
     default: break;

@@ -42,6 +42,7 @@ private:
     void ShowError(const ArithmeticError& error);
     void SetControlsEnabled(bool enabled);
     void FitPictureToScreen();
+    void KeepSizeOnScreen();
 
     const SkinLayout& skin_;
     std::string decimalSeparator_;
