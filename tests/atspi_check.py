@@ -16,7 +16,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 PROGRAM = sys.argv[1]
 SKINS = {
@@ -115,6 +115,25 @@ def press(button):
     time.sleep(0.3)
 
 
+def call_text(node, method, signature, *args):
+    """A call of node's text interface made on the bus itself, for what
+    the bindings cannot ask: Debian 12's PyGObject crashes on the ranges
+    get_bounded_ranges returns."""
+    global a11y_bus
+    if a11y_bus is None:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 3000, None).unpack()[0]
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        a11y_bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+    return a11y_bus.call_sync(node.app.bus_name, node.path, "org.a11y.atspi.Text", method,
+                              GLib.Variant(f"({signature})", args), None, Gio.DBusCallFlags.NONE, 3000,
+                              None).unpack()
+
+
+a11y_bus = None
+
+
 def text_of(box):
     text = interface(box, Atspi.Text)
     return text.get_text(0, text.get_character_count())
@@ -206,6 +225,62 @@ try:
         in_window = interface(boxes[0], Atspi.Text).get_character_extents(offset, Atspi.CoordType.WINDOW)
         check(f"character {offset} of '12 34' in window coordinates", (on_screen.x - window_at.x, on_screen.y - window_at.y),
               (in_window.x, in_window.y))
+    # Ranges of any size are measured at once: Qt's bridge asked the
+    # rectangle of every offset between, 2^31 of them for (2, INT_MAX). The
+    # program then answers the next call.
+    INT_MAX, INT_MIN = 2**31 - 1, -(2**31)
+    for content in ["", "12", "7" * 6000]:
+        set_text(boxes[0], content)
+        text = interface(boxes[0], Atspi.Text)
+        text.set_caret_offset(0)  # its start shown
+        whole = text.get_range_extents(0, len(content), Atspi.CoordType.SCREEN)
+        for start, end in [(2, INT_MAX), (INT_MIN, -3), (INT_MIN, INT_MAX), (0, INT_MAX), (INT_MAX - 1, INT_MAX),
+                           (INT_MIN, INT_MIN + 1), (-1, -1), (5, 2)]:
+            began = time.monotonic()
+            extents = text.get_range_extents(start, end, Atspi.CoordType.SCREEN)
+            took = time.monotonic() - began
+            if took > 1.0:
+                fail(f"range extents {start}, {end} of {len(content)} characters took {took:.1f} s")
+            if extents.width < 0 or extents.height < 0:
+                fail(f"range extents {start}, {end}: {extents.width}x{extents.height}")
+            check(f"characters after range extents {start}, {end}", len(content), text.get_character_count())
+        if content:
+            # The whole text's rectangle holds each character's.
+            for offset in range(min(len(content), 40)):
+                one = text.get_character_extents(offset, Atspi.CoordType.SCREEN)
+                if not (whole.x <= one.x and one.x + one.width <= whole.x + whole.width):
+                    fail(f"character {offset} of {len(content)} lies outside the range's extents")
+        print(f"ok - {PROGRAM}: range extents of any range of {len(content)} characters at once")
+    # A range's rectangle holds the characters from its start to before its
+    # end; the window's coordinates are the screen's less the window's.
+    set_text(boxes[0], "12 34")
+    text = interface(boxes[0], Atspi.Text)
+    first = text.get_character_extents(0, Atspi.CoordType.SCREEN)
+    second = text.get_character_extents(1, Atspi.CoordType.SCREEN)
+    pair = text.get_range_extents(0, 2, Atspi.CoordType.SCREEN)
+    check("range extents 0, 2 of '12 34'", (first.x, second.x + second.width), (pair.x, pair.x + pair.width))
+    window_at = interface(frame, Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
+    in_window = text.get_range_extents(0, 2, Atspi.CoordType.WINDOW)
+    check("range extents 0, 2 in window coordinates", (pair.x - window_at.x, pair.y - window_at.y),
+          (in_window.x, in_window.y))
+    # The text within a rectangle: the whole box holds the whole text, the
+    # first two characters' rectangle holds them.
+    box_at = interface(boxes[0], Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
+    none, both = Atspi.TextClipType.NONE.real, Atspi.TextClipType.BOTH.real
+    screen = Atspi.CoordType.SCREEN.real
+    (ranges,) = call_text(boxes[0], "GetBoundedRanges", "iiiiuuu", box_at.x, box_at.y, box_at.width, box_at.height,
+                          screen, none, none)
+    check("ranges within the box of '12 34'", [(0, 5, "12 34")], [r[:3] for r in ranges])
+    (ranges,) = call_text(boxes[0], "GetBoundedRanges", "iiiiuuu", pair.x, pair.y, pair.width, pair.height, screen,
+                          both, both)
+    check("ranges within the first two characters of '12 34'", [(0, 2, "12")], [r[:3] for r in ranges])
+    # A string at an offset, as the at-offset query of its boundary answers.
+    for offset, granularity, expected in [(0, Atspi.TextGranularity.CHAR, ("1", 0, 1)),
+                                          (4, Atspi.TextGranularity.WORD, ("34", 3, 5)),
+                                          (1, Atspi.TextGranularity.LINE, ("12 34", 0, 5))]:
+        check(f"string at {offset} by {granularity.value_nick} of '12 34'", expected,
+              call_text(boxes[0], "GetStringAtOffset", "iu", offset, granularity.real))
+
     # Offset -2 is the caret's.
     set_text(boxes[0], "12 34")
     interface(boxes[0], Atspi.Text).set_caret_offset(4)

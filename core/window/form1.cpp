@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1.h"
 
+#include "accessibility_bus.h"
 #include "accessible_controls.h"
 #include "fonts.h"
 #include "skin_controls.h"
@@ -66,6 +67,7 @@ Form1::Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* paren
     // Before the title: Qt 6.8's setWindowTitle makes the window's
     // interface at once, and Qt keeps the first one made.
     InstallAccessibleControls();
+    GuardAccessibilityBus();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(skin.caption));
     setFixedSize(Pixels(skin.clientWidth), Pixels(skin.clientHeight));

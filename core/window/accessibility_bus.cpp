@@ -1,0 +1,259 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "accessibility_bus.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QGuiApplication>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace calc {
+
+namespace {
+
+// Where Qt's bridge is on the bus: its connection to the accessibility bus
+// and the path under which it answers for every object (Qt 6.4 to 6.8).
+const QString kBridgeConnection = QStringLiteral("a11y");
+const QString kObjectsPath = QStringLiteral("/org/a11y/atspi/accessible");
+const QString kTextInterface = QStringLiteral("org.a11y.atspi.Text");
+
+// AT-SPI's coordinate types and clip types.
+enum CoordType : uint { kScreen = 0, kWindow = 1, kParent = 2 };
+enum ClipType : uint { kClipNone = 0, kClipMin = 1, kClipMax = 2, kClipBoth = 3 };
+
+// One range of AT-SPI's GetBoundedRanges answer, a(iisv).
+struct BoundedRange {
+    int start = 0;
+    int end = 0;
+    QString content;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const BoundedRange& range)
+{
+    argument.beginStructure();
+    argument << range.start << range.end << range.content << QDBusVariant(QString());
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, BoundedRange& range)
+{
+    QDBusVariant data;
+    argument.beginStructure();
+    argument >> range.start >> range.end >> range.content >> data;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+} // namespace calc
+
+Q_DECLARE_METATYPE(calc::BoundedRange)
+
+namespace calc {
+
+namespace {
+
+// The interface an object path names, as Qt's bridge names them: "root"
+// for the application, else the interface's unique id.
+QAccessibleInterface* InterfaceAt(const QString& path)
+{
+    const QString name = path.section(QLatin1Char('/'), -1);
+    if (name == QLatin1String("root")) return QAccessible::queryAccessibleInterface(qApp);
+    bool isNumber = false;
+    const QAccessible::Id id = name.toUInt(&isNumber);
+    return isNumber ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+// The window that holds `interface`, as Qt's bridge finds it.
+QAccessibleInterface* WindowOf(QAccessibleInterface* interface)
+{
+    while (interface != nullptr && interface->role() != QAccessible::Window &&
+           interface->role() != QAccessible::Dialog)
+        interface = interface->parent();
+    return interface;
+}
+
+// The top left of what `coordType` measures from, on the screen.
+QPoint Origin(QAccessibleInterface* interface, uint coordType)
+{
+    QAccessibleInterface* from = nullptr;
+    if (coordType == kWindow) from = WindowOf(interface);
+    if (coordType == kParent) from = interface->parent();
+    return from != nullptr ? from->rect().topLeft() : QPoint();
+}
+
+// The characters from `start` to before `end`, as a client may send them
+// (-1 the end, anything outside the text clamped to it).
+struct Offsets {
+    int start = 0;
+    int end = 0;
+};
+Offsets Clamped(int start, int end, int count)
+{
+    if (end < 0 || end > count) end = count;
+    start = std::clamp(start, 0, count);
+    return {start, std::max(start, end)};
+}
+
+// The rectangle that holds the characters of the range, on the screen;
+// null for a range with none. Characters not laid out have no rectangle.
+QRect RangeRect(QAccessibleTextInterface* text, Offsets range)
+{
+    QRect united;
+    for (int offset = range.start; offset < range.end; ++offset)
+        united |= text->characterRect(offset);
+    return united;
+}
+
+bool Clipped(int low, int high, int from, int to, uint clip)
+{
+    return ((clip & kClipMin) != 0 && low < from) || ((clip & kClipMax) != 0 && high > to);
+}
+
+// The runs of characters whose rectangles meet `area` (on the screen),
+// clipped as AT-SPI's clip types say.
+QList<BoundedRange> BoundedRanges(QAccessibleTextInterface* text, const QRect& area, uint xClip, uint yClip)
+{
+    QList<BoundedRange> ranges;
+    const int count = text->characterCount();
+    int runStart = -1;
+    const auto endRun = [&](int end) {
+        if (runStart >= 0) ranges.append({runStart, end, text->text(runStart, end)});
+        runStart = -1;
+    };
+    for (int offset = 0; offset < count; ++offset) {
+        const QRect rect = text->characterRect(offset);
+        const bool inside = rect.isValid() && rect.intersects(area) &&
+                            !Clipped(rect.left(), rect.right(), area.left(), area.right(), xClip) &&
+                            !Clipped(rect.top(), rect.bottom(), area.top(), area.bottom(), yClip);
+        if (inside && runStart < 0) runStart = offset;
+        if (!inside) endRun(offset);
+    }
+    endRun(count);
+    return ranges;
+}
+
+// AT-SPI's text granularities: character, word, sentence, line, paragraph.
+QAccessible::TextBoundaryType BoundaryOf(uint granularity)
+{
+    switch (granularity) {
+    case 0: return QAccessible::CharBoundary;
+    case 1: return QAccessible::WordBoundary;
+    case 2: return QAccessible::SentenceBoundary;
+    case 3: return QAccessible::LineBoundary;
+    default: return QAccessible::ParagraphBoundary;
+    }
+}
+
+// Stands in front of Qt's bridge on its path: answers the requests above
+// itself, and hands the bridge everything else, its introspection too.
+class TextRequestGuard final : public QDBusVirtualObject {
+public:
+    explicit TextRequestGuard(QDBusVirtualObject* bridge) : QDBusVirtualObject(bridge), bridge_(bridge) {}
+
+    [[nodiscard]] QDBusVirtualObject* Bridge() const { return bridge_; }
+
+    QString introspect(const QString& path) const override
+    {
+        return bridge_ != nullptr ? bridge_->introspect(path) : QString();
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.interface() == kTextInterface && Answer(message, connection)) return true;
+        return bridge_ != nullptr && bridge_->handleMessage(message, connection);
+    }
+
+private:
+    static bool Answer(const QDBusMessage& message, const QDBusConnection& connection)
+    {
+        QAccessibleInterface* interface = InterfaceAt(message.path());
+        QAccessibleTextInterface* text = interface != nullptr ? interface->textInterface() : nullptr;
+        if (text == nullptr) return false;
+        const QList<QVariant> in = message.arguments();
+        const QString member = message.member();
+        QList<QVariant> out;
+        if (member == QLatin1String("GetRangeExtents") && message.signature() == QLatin1String("iiu")) {
+            const QRect rect = RangeRect(text, Clamped(in.at(0).toInt(), in.at(1).toInt(), text->characterCount()));
+            if (rect.isNull()) {
+                out = {-1, -1, 0, 0}; // as Qt's bridge answers an empty range
+            } else {
+                const QRect from = rect.translated(-Origin(interface, in.at(2).toUInt()));
+                out = {from.x(), from.y(), from.width(), from.height()};
+            }
+        } else if (member == QLatin1String("GetBoundedRanges") && message.signature() == QLatin1String("iiiiuuu")) {
+            const QRect area(in.at(0).toInt(), in.at(1).toInt(), in.at(2).toInt(), in.at(3).toInt());
+            const QRect onScreen = area.translated(Origin(interface, in.at(4).toUInt()));
+            out = {QVariant::fromValue(BoundedRanges(text, onScreen, in.at(5).toUInt(), in.at(6).toUInt()))};
+        } else if (member == QLatin1String("GetStringAtOffset") && message.signature() == QLatin1String("iu")) {
+            int start = -1;
+            int end = -1;
+            const QString unit = text->textAtOffset(in.at(0).toInt(), BoundaryOf(in.at(1).toUInt()), &start, &end);
+            out = {unit, start, end};
+        } else {
+            return false;
+        }
+        return connection.send(message.createReply(out));
+    }
+
+    QPointer<QDBusVirtualObject> bridge_;
+};
+
+// Puts the guard in front of the bridge, once it is on the bus.
+void StandInFrontOfBridge()
+{
+    QDBusConnection bus(kBridgeConnection);
+    if (!bus.isConnected()) return;
+    QObject* registered = bus.objectRegisteredAt(kObjectsPath);
+    auto* bridge = qobject_cast<QDBusVirtualObject*>(registered);
+    if (bridge == nullptr || dynamic_cast<TextRequestGuard*>(registered) != nullptr) return;
+    static const bool typesRegistered = [] {
+        qDBusRegisterMetaType<BoundedRange>();
+        qDBusRegisterMetaType<QList<BoundedRange>>();
+        return true;
+    }();
+    (void)typesRegistered;
+    auto* guard = new TextRequestGuard(bridge); // owned by the bridge
+    bus.unregisterObject(kObjectsPath);
+    if (!bus.registerVirtualObject(kObjectsPath, guard, QDBusConnection::SubPath)) {
+        delete guard;
+        bus.registerVirtualObject(kObjectsPath, bridge, QDBusConnection::SubPath);
+    }
+}
+
+// Qt's bridge tells that accessibility is on, then puts itself on the bus:
+// the guard follows once the event loop runs again.
+class BridgeWatcher final : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active) QTimer::singleShot(0, qApp, StandInFrontOfBridge);
+    }
+};
+
+} // namespace
+
+void GuardAccessibilityBus()
+{
+    static BridgeWatcher watcher;
+    static const bool installed = [] {
+        QAccessible::installActivationObserver(&watcher);
+        return true;
+    }();
+    (void)installed;
+    if (QAccessible::isActive()) QTimer::singleShot(0, qApp, StandInFrontOfBridge);
+}
+
+} // namespace calc

@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The requests of screen readers on the accessibility bus that Qt's AT-SPI
+// bridge answers unsoundly, answered in front of it. Knows the bus and
+// Qt's accessibility framework, not the skin or the calculator.
+#pragma once
+
+namespace calc {
+
+// From the moment Qt's bridge is on the accessibility bus (now, or once a
+// screen reader turns accessibility on), these requests on a text are
+// answered from its text interface; every other request goes on to the
+// bridge as before:
+// - GetRangeExtents, for any range: Qt 6.4 and 6.8 ask the rectangle of
+//   every offset of the range a client sends, 2^31 of them for
+//   (2, INT_MAX), which held the program for minutes.
+// - GetBoundedRanges: Qt 6.4 and 6.8 send no answer at all (their range
+//   type is not registered with Qt D-Bus), and would send no ranges.
+// - GetStringAtOffset: Qt 6.4 has none; the answer is 6.8's.
+// Call it once the application is made. Where the bridge is not Qt's, or
+// not on the bus, nothing changes.
+void GuardAccessibilityBus();
+
+} // namespace calc
