@@ -229,7 +229,7 @@ try:
     # rectangle of every offset between, 2^31 of them for (2, INT_MAX). The
     # program then answers the next call.
     INT_MAX, INT_MIN = 2**31 - 1, -(2**31)
-    for content in ["", "12", "7" * 6000]:
+    for content in ["", "12", "7" * 6000, "\u0627\u0644 12 " * 900]:
         set_text(boxes[0], content)
         text = interface(boxes[0], Atspi.Text)
         text.set_caret_offset(0)  # its start shown
@@ -250,7 +250,7 @@ try:
                 one = text.get_character_extents(offset, Atspi.CoordType.SCREEN)
                 if not (whole.x <= one.x and one.x + one.width <= whole.x + whole.width):
                     fail(f"character {offset} of {len(content)} lies outside the range's extents")
-        print(f"ok - {PROGRAM}: range extents of any range of {len(content)} characters at once")
+        print(f"ok - {PROGRAM}: range extents of any range of {content[:6]!r}... ({len(content)} characters) at once")
     # A range's rectangle holds the characters from its start to before its
     # end; the window's coordinates are the screen's less the window's.
     set_text(boxes[0], "12 34")

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -958,6 +959,84 @@ private Q_SLOTS:
         }
     }
 
+    // A user tabbing must see which box has the focus: the frame the box
+    // gets has 3:1 at least against the box's face inside it and against
+    // what surrounds the box, on the platform's palette, a dark one with a
+    // red accent and high contrast either way round.
+    void focusedBoxShowsAFrame_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<QColor>("window"); // invalid: the platform's palette
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("highlight");
+        for (std::size_t i = 0; i < kSkins.size(); ++i)
+            for (const auto& [name, window, text, highlight] :
+                 {std::tuple("platform", QColor(), QColor(), QColor()),
+                  std::tuple("dark, red accent", QColor(0x24, 0x24, 0x24), QColor(Qt::white), QColor(0xc0, 0x1c, 0x28)),
+                  std::tuple("black on white", QColor(Qt::white), QColor(Qt::black), QColor(Qt::black)),
+                  std::tuple("white on black", QColor(Qt::black), QColor(Qt::white), QColor(Qt::white))})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(Q(kSkins[i].program), Q(name))))
+                    << static_cast<int>(i) << window << text << highlight;
+    }
+    void focusedBoxShowsAFrame()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        QFETCH(QColor, window);
+        QFETCH(QColor, text);
+        QFETCH(QColor, highlight);
+        const QPalette original = QApplication::palette();
+        const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+        if (window.isValid()) {
+            QPalette platform(text, window);
+            platform.setColor(QPalette::Base, window);
+            platform.setColor(QPalette::Text, text);
+            platform.setColor(QPalette::Highlight, highlight);
+            QApplication::setPalette(platform);
+        }
+        calc::Form1 form(expected.skin());
+        ShowAndActivate(form);
+        const auto colourAt = [&form](QPoint at) {
+            const QImage shot = form.grab().toImage();
+            return QColor(shot.pixel((QPointF(at) * shot.devicePixelRatio()).toPoint()));
+        };
+        for (const char* name : {"Text1", "Text2", "Text3"}) {
+            form.findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();
+            QLineEdit* box = Box(form, name);
+            box->clear();
+            const QRect r = box->geometry();
+            const int middle = r.center().y();
+            const QColor faceBefore = colourAt(QPoint(r.left() + 6, middle));
+            box->setFocus();
+            const QColor face = colourAt(QPoint(r.left() + 6, middle));
+            QCOMPARE(face, faceBefore);
+            // Each side that borders the window's inside: its outer line
+            // against the pixel beyond it, its inner line against the face.
+            const QRect inside = form.rect();
+            const struct {
+                QPoint outer, step;
+            } sides[] = {{{r.left(), middle}, {1, 0}},
+                         {{r.right(), middle}, {-1, 0}},
+                         {{r.center().x(), r.top()}, {0, 1}},
+                         {{r.center().x(), r.bottom()}, {0, -1}}};
+            int seen = 0;
+            for (const auto& side : sides) {
+                if (!inside.contains(side.outer - side.step)) continue; // on the window's edge
+                ++seen;
+                const QColor around = colourAt(side.outer - side.step);
+                const QColor outer = colourAt(side.outer);
+                const QColor inner = colourAt(side.outer + side.step);
+                const QString said = QStringLiteral("%1 at %2,%3: %4 | %5 %6 | %7")
+                                         .arg(Q(name))
+                                         .arg(side.outer.x())
+                                         .arg(side.outer.y())
+                                         .arg(around.name(), outer.name(), inner.name(), face.name());
+                QVERIFY2(ContrastRatio(outer, around) >= 3.0, qPrintable(said));
+                QVERIFY2(ContrastRatio(inner, face) >= 3.0, qPrintable(said));
+            }
+            QVERIFY(seen >= 2);
+        }
+    }
+
     // What a screen reader asks of a text box returns, at every offset
     // (and just outside the text) and for every boundary, for a short,
     // a spaced and an empty text; reading and editing through it work.
@@ -1014,6 +1093,141 @@ private Q_SLOTS:
         const QRect second = text->characterRect(1);
         QVERIFY(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).contains(second.center()));
         QCOMPARE(text->offsetAtPoint(second.center()), 1);
+    }
+
+    // A screen reader counts characters, not UTF-16 units; the blank a
+    // clear leaves is heard as an empty box; a read-only box cannot be
+    // edited through it.
+    void boxesCountWhatScreenReadersCount_data() { AddSkinRows(); }
+    void boxesCountWhatScreenReadersCount()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        QLineEdit* box = Box(window, "Text1");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+        const QString emoji = QStringLiteral("a\U0001F600b");
+        const auto unitAt = [&](int offset, QAccessible::TextBoundaryType boundary) {
+            int start = 0;
+            int end = 0;
+            const QString found = text->textAtOffset(offset, boundary, &start, &end);
+            return std::tuple(found, start, end);
+        };
+
+        box->setText(emoji);
+        QCOMPARE(text->characterCount(), 3);
+        QCOMPARE(text->text(1, 2), QStringLiteral("\U0001F600"));
+        QCOMPARE(unitAt(2, QAccessible::CharBoundary), std::tuple(QStringLiteral("b"), 2, 3));
+        text->setCursorPosition(2);
+        QCOMPARE(box->cursorPosition(), 3);
+        QCOMPARE(text->cursorPosition(), 2);
+        text->setSelection(0, 1, 3);
+        QCOMPARE(box->selectedText(), QStringLiteral("\U0001F600b"));
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
+        QCOMPARE(text->offsetAtPoint(text->characterRect(2).center()), 2);
+        editable->deleteText(1, 2);
+        QCOMPARE(box->text(), QStringLiteral("ab"));
+        editable->insertText(0, QStringLiteral("\U0001F600"));
+        QCOMPARE(box->text(), QStringLiteral("\U0001F600ab"));
+        editable->replaceText(0, 1, QStringLiteral("9"));
+        QCOMPARE(box->text(), QStringLiteral("9ab"));
+
+        // The end offset is the caret's place after the last character:
+        // no character is there. A sentence is the whole sentence, past
+        // the blanks inside it.
+        box->setText(QStringLiteral("12 34. 5"));
+        QCOMPARE(unitAt(8, QAccessible::CharBoundary), std::tuple(QString(), -1, -1));
+        QCOMPARE(unitAt(1, QAccessible::SentenceBoundary), std::tuple(QStringLiteral("12 34. "), 0, 7));
+
+        // Removing selection 0 deselects; a selection that does not exist
+        // changes nothing.
+        text->setSelection(0, 0, 2);
+        text->removeSelection(1);
+        QCOMPARE(box->selectedText(), QStringLiteral("12"));
+        text->removeSelection(0);
+        QVERIFY(!box->hasSelectedText());
+
+        // The blank: empty, nothing selected, replaced by what is typed in.
+        window.Replace(calc::Box::Text1, " ");
+        box->selectAll();
+        QCOMPARE(text->characterCount(), 0);
+        QCOMPARE(text->text(0, -1), QString());
+        QCOMPARE(accessible->text(QAccessible::Value), QString());
+        QCOMPARE(text->selectionCount(), 0);
+        QCOMPARE(text->cursorPosition(), 0);
+        QCOMPARE(box->text(), QStringLiteral(" ")); // the box still holds it
+        editable->insertText(0, QStringLiteral("5"));
+        QCOMPARE(box->text(), QStringLiteral("5"));
+
+        // Read-only: no editing call changes it.
+        box->setText(QStringLiteral("42"));
+        box->setReadOnly(true);
+        QVERIFY(!accessible->state().editable);
+        editable->insertText(0, QStringLiteral("1"));
+        editable->deleteText(0, 2);
+        editable->replaceText(0, 1, QStringLiteral("7"));
+        accessible->setText(QAccessible::Value, QStringLiteral("9"));
+        QCOMPARE(box->text(), QStringLiteral("42"));
+    }
+
+    // For every character the point at the centre of its rectangle is the
+    // character's own place: after combining marks, in right-to-left text,
+    // in long text, in random texts.
+    void characterPlacesMapBack_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<QString>("content");
+        const QString rightToLeft = QStringLiteral("\u0627\u0644 12 ").repeated(900);
+        QRandomGenerator random(29);
+        const QString pieces[] = {QStringLiteral("1"), QStringLiteral(","), QStringLiteral(" "),
+                                  QStringLiteral("\u0661"), QStringLiteral("\u05d0"), QStringLiteral("e\u0301"),
+                                  QStringLiteral("-"), QStringLiteral("x")};
+        for (int skin = 0; skin < static_cast<int>(kSkins.size()); ++skin) {
+            const char* program = kSkins.at(static_cast<std::size_t>(skin)).program;
+            QTest::addRow("%s combining", program) << skin << QStringLiteral("12\u0301 34");
+            QTest::addRow("%s right to left, long", program) << skin << rightToLeft;
+            QTest::addRow("%s right to left, short", program) << skin << rightToLeft.left(40);
+            for (int row = 0; row < 6; ++row) {
+                QString content;
+                for (int i = 0; i < 12; ++i)
+                    content += pieces[random.bounded(static_cast<int>(std::size(pieces)))];
+                QTest::addRow("%s random %d", program, row) << skin << content;
+            }
+        }
+    }
+    void characterPlacesMapBack()
+    {
+        QFETCH(QString, content);
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        QLineEdit* box = Box(window, "Text1");
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        box->setText(content);
+        box->setCursorPosition(0);
+        box->repaint(); // scrolled where the cursor is
+        const QRect inside(box->mapToGlobal(QPoint(0, 0)), box->size());
+        int checked = 0;
+        for (int offset = 0; offset < std::min(text->characterCount(), 60); ++offset) {
+            const QRect rect = text->characterRect(offset);
+            if (rect.width() <= 1 || !inside.contains(rect.center())) continue; // a mark, or not shown
+            ++checked;
+            QVERIFY2(text->offsetAtPoint(rect.center()) == offset,
+                     qPrintable(QStringLiteral("%1 of %2 characters: the centre of %3,%4 %5x%6 maps to %7")
+                                    .arg(offset)
+                                    .arg(text->characterCount())
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())
+                                    .arg(text->offsetAtPoint(rect.center()))));
+        }
+        QVERIFY(checked >= 3);
     }
 
     void boxesHoldLongTexts_data() { AddSkinRows(); }

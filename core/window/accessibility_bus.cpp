@@ -27,6 +27,7 @@ namespace {
 const QString kBridgeConnection = QStringLiteral("a11y");
 const QString kObjectsPath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kTextInterface = QStringLiteral("org.a11y.atspi.Text");
+const QString kEditableTextInterface = QStringLiteral("org.a11y.atspi.EditableText");
 
 // AT-SPI's coordinate types and clip types.
 enum CoordType : uint { kScreen = 0, kWindow = 1, kParent = 2 };
@@ -173,6 +174,7 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         if (message.interface() == kTextInterface && Answer(message, connection)) return true;
+        if (message.interface() == kEditableTextInterface && Edit(message, connection)) return true;
         return bridge_ != nullptr && bridge_->handleMessage(message, connection);
     }
 
@@ -206,6 +208,31 @@ private:
             return false;
         }
         return connection.send(message.createReply(out));
+    }
+
+    // InsertText(position, text, length): at most `length` characters of
+    // the text, never part of one; all of it for a length below 0, as
+    // GTK's -1. Qt's bridge cuts the text to `length` UTF-16 units, half
+    // of "😀" for 1, and pads it with unset characters past its end.
+    static bool Edit(const QDBusMessage& message, const QDBusConnection& connection)
+    {
+        if (message.member() != QLatin1String("InsertText") || message.signature() != QLatin1String("isi"))
+            return false;
+        QAccessibleInterface* interface = InterfaceAt(message.path());
+        QAccessibleEditableTextInterface* editable =
+            interface != nullptr ? interface->editableTextInterface() : nullptr;
+        if (editable == nullptr) return false;
+        const QList<QVariant> in = message.arguments();
+        QString text = in.at(1).toString();
+        const int length = in.at(2).toInt();
+        if (length >= 0) {
+            qsizetype units = 0;
+            for (int taken = 0; taken < length && units < text.size(); ++taken)
+                units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
+            text.truncate(units);
+        }
+        editable->insertText(in.at(0).toInt(), text);
+        return connection.send(message.createReply(true));
     }
 
     QPointer<QDBusVirtualObject> bridge_;

@@ -9,7 +9,7 @@ namespace calc {
 
 // From the moment Qt's bridge is on the accessibility bus (now, or once a
 // screen reader turns accessibility on), these requests on a text are
-// answered from its text interface; every other request goes on to the
+// answered from its text interfaces; every other request goes on to the
 // bridge as before:
 // - GetRangeExtents, for any range: Qt 6.4 and 6.8 ask the rectangle of
 //   every offset of the range a client sends, 2^31 of them for
@@ -17,6 +17,9 @@ namespace calc {
 // - GetBoundedRanges: Qt 6.4 and 6.8 send no answer at all (their range
 //   type is not registered with Qt D-Bus), and would send no ranges.
 // - GetStringAtOffset: Qt 6.4 has none; the answer is 6.8's.
+// - InsertText: Qt 6.4 and 6.8 cut the text to the length the client
+//   sends in UTF-16 units, or pad it with unset characters; here at most
+//   that many characters are inserted, never part of one.
 // Call it once the application is made. Where the bridge is not Qt's, or
 // not on the bus, nothing changes.
 void GuardAccessibilityBus();

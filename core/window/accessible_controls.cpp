@@ -53,14 +53,57 @@ TextRange UnitAt(const QString& text, int offset, QAccessible::TextBoundaryType 
     return {static_cast<int>(start), static_cast<int>(end)};
 }
 
-// What screen readers see of a text box, answered here for every request:
-// Qt 6.4's own interface for a line edit reads outside the text for a
-// range a client sends (DeleteText(3, -1000) wrote garbage, and under
-// AddressSanitizer overflowed the heap), hands boundary queries to
-// QAccessibleTextInterface's general code, which never returns for a word
-// at a non-word character ("-12" at 0, tests/atspi_check.py), and reports
-// each character as a run of attributes of its own, from which Orca 43
-// says a selected number without its last character.
+// A box's text as a screen reader hears it, counted in characters (code
+// points), as AT-SPI counts them and Qt's bridge passes them on: the box
+// counts UTF-16 units, in which "a😀b" is 4 long. A box that holds only
+// the blank a clear leaves in it is heard as empty.
+class HeardText {
+public:
+    explicit HeardText(const QString& box) : isBlank_(box == QLatin1String(" ")), units_(isBlank_ ? QString() : box)
+    {
+    }
+
+    [[nodiscard]] const QString& Units() const { return units_; }
+    [[nodiscard]] bool IsBlank() const { return isBlank_; }
+    [[nodiscard]] int Count() const { return Characters(units_.size()); }
+    // The characters before the unit `unit` (clamped to the text); the
+    // low half of a pair counts with its high half.
+    [[nodiscard]] int Characters(qsizetype unit) const
+    {
+        unit = std::clamp<qsizetype>(unit, 0, units_.size());
+        qsizetype pairs = 0;
+        for (qsizetype i = 1; i < unit; ++i)
+            if (units_.at(i).isLowSurrogate() && units_.at(i - 1).isHighSurrogate()) ++pairs;
+        return static_cast<int>(unit - pairs);
+    }
+    // The unit where character `character` starts; the text's end for a
+    // character at or past it, 0 for one before it.
+    [[nodiscard]] int Unit(int character) const
+    {
+        qsizetype unit = 0;
+        for (int seen = 0; seen < character && unit < units_.size(); ++seen)
+            unit += IsPairAt(unit) ? 2 : 1;
+        return static_cast<int>(unit);
+    }
+
+private:
+    [[nodiscard]] bool IsPairAt(qsizetype unit) const
+    {
+        return unit + 1 < units_.size() && units_.at(unit).isHighSurrogate() && units_.at(unit + 1).isLowSurrogate();
+    }
+
+    bool isBlank_;
+    QString units_;
+};
+
+// What screen readers see of a text box, answered here for every request,
+// in characters (HeardText): Qt 6.4's own interface for a line edit reads
+// outside the text for a range a client sends (DeleteText(3, -1000) wrote
+// garbage, and under AddressSanitizer overflowed the heap), hands boundary
+// queries to QAccessibleTextInterface's general code, which never returns
+// for a word at a non-word character ("-12" at 0, tests/atspi_check.py),
+// and reports each character as a run of attributes of its own, from which
+// Orca 43 says a selected number without its last character.
 class AccessibleTextBox final : public QAccessibleWidget,
                                 public QAccessibleTextInterface,
                                 public QAccessibleEditableTextInterface {
@@ -76,7 +119,7 @@ public:
     }
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? Box()->text() : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Value ? Heard().Units() : QAccessibleWidget::text(kind);
     }
     void setText(QAccessible::Text kind, const QString& text) override
     {
@@ -92,11 +135,12 @@ public:
     }
 
     // The text.
-    int characterCount() const override { return static_cast<int>(Box()->text().size()); }
+    int characterCount() const override { return Heard().Count(); }
     QString text(int start, int end) const override
     {
-        const TextRange range = TextRange::Checked(start, end, characterCount());
-        return Box()->text().mid(range.start, range.end - range.start);
+        const HeardText heard = Heard();
+        const TextRange range = InUnits(heard, TextRange::Checked(start, end, heard.Count()));
+        return heard.Units().mid(range.start, range.end - range.start);
     }
     // The text has no attributes: one run, the whole text.
     QString attributes(int offset, int* start, int* end) const override
@@ -115,51 +159,53 @@ public:
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                          int* end) const override
     {
-        const QString whole = Box()->text();
-        const int length = static_cast<int>(whole.size());
+        const HeardText heard = Heard();
+        const int length = heard.Count();
         offset = Resolved(offset);
-        if (boundary == QAccessible::NoBoundary) return Answer(whole, {0, length}, start, end);
+        if (boundary == QAccessible::NoBoundary) return Answer(heard, {0, length}, start, end);
         if (offset == length && boundary != QAccessible::CharBoundary) --offset;
         if (offset < 0 || offset >= length) return Nothing(start, end);
-        return Answer(whole, UnitAt(whole, offset, boundary), start, end);
+        return Answer(heard, UnitAt(heard, offset, boundary), start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                              int* end) const override
     {
-        const QString whole = Box()->text();
-        const int length = static_cast<int>(whole.size());
+        const HeardText heard = Heard();
+        const int length = heard.Count();
         offset = Resolved(offset);
         if (offset <= 0 || offset > length || boundary == QAccessible::NoBoundary) return Nothing(start, end);
-        const TextRange here = offset == length ? TextRange{length, length} : UnitAt(whole, offset, boundary);
+        const TextRange here = offset == length ? TextRange{length, length} : UnitAt(heard, offset, boundary);
         if (here.start == 0) return Nothing(start, end);
-        return Answer(whole, UnitAt(whole, here.start - 1, boundary), start, end);
+        return Answer(heard, UnitAt(heard, here.start - 1, boundary), start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                             int* end) const override
     {
-        const QString whole = Box()->text();
-        const int length = static_cast<int>(whole.size());
+        const HeardText heard = Heard();
+        const int length = heard.Count();
         offset = Resolved(offset);
         if (offset < 0 || offset >= length || boundary == QAccessible::NoBoundary) return Nothing(start, end);
-        const TextRange here = UnitAt(whole, offset, boundary);
+        const TextRange here = UnitAt(heard, offset, boundary);
         if (here.end >= length) return Nothing(start, end);
-        return Answer(whole, UnitAt(whole, here.end, boundary), start, end);
+        return Answer(heard, UnitAt(heard, here.end, boundary), start, end);
     }
 
     // Cursor, selection and geometry.
-    int cursorPosition() const override { return Box()->cursorPosition(); }
+    int cursorPosition() const override { return Heard().Characters(Box()->cursorPosition()); }
     void setCursorPosition(int position) override
     {
-        Box()->setCursorPosition(std::clamp(position, 0, characterCount()));
+        Box()->setCursorPosition(Heard().Unit(std::clamp(position, 0, characterCount())));
     }
-    int selectionCount() const override { return Box()->hasSelectedText() ? 1 : 0; }
+    // The blank a clear leaves is never heard as selected.
+    int selectionCount() const override { return Box()->hasSelectedText() && !Heard().IsBlank() ? 1 : 0; }
     // Nothing selected: -1, -1, as Qt's own line edit says.
     void selection(int index, int* start, int* end) const override
     {
         *start = *end = -1;
-        if (index != 0 || !Box()->hasSelectedText()) return;
-        *start = Box()->selectionStart();
-        *end = *start + static_cast<int>(Box()->selectedText().size());
+        if (index != 0 || selectionCount() == 0) return;
+        const HeardText heard = Heard();
+        *start = heard.Characters(Box()->selectionStart());
+        *end = heard.Characters(Box()->selectionStart() + Box()->selectedText().size());
     }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int index) override
@@ -169,23 +215,26 @@ public:
     void setSelection(int index, int start, int end) override
     {
         if (index != 0) return;
-        const TextRange range = TextRange::Checked(start, end, characterCount());
+        const HeardText heard = Heard();
+        const TextRange range = InUnits(heard, TextRange::Checked(start, end, heard.Count()));
         Box()->setSelection(range.start, range.end - range.start);
     }
     QRect characterRect(int offset) const override
     {
-        const QRect rect = Box()->CharacterRect(offset);
+        const HeardText heard = Heard();
+        if (offset < 0 || offset >= heard.Count()) return {};
+        const QRect rect = Box()->CharacterRect(heard.Unit(offset));
         return rect.isNull() ? QRect() : QRect(Box()->mapToGlobal(rect.topLeft()), rect.size());
     }
     int offsetAtPoint(const QPoint& point) const override
     {
-        return Box()->PositionAt(Box()->mapFromGlobal(point));
+        return Heard().Characters(Box()->CharacterAt(Box()->mapFromGlobal(point)));
     }
     void scrollToSubstring(int start, int) override { setCursorPosition(start); }
 
     // Editing: the ranges checked, an offset outside the text taken as its
     // end (AT-SPI's -1); the caret then at the end, as Qt's own line edit
-    // leaves it.
+    // leaves it. An edit of the blank a clear leaves replaces it.
     void deleteText(int start, int end) override { replaceText(start, end, {}); }
     void insertText(int offset, const QString& text) override
     {
@@ -196,23 +245,39 @@ public:
     void replaceText(int start, int end, const QString& text) override
     {
         if (Box()->isReadOnly()) return;
-        const TextRange range = TextRange::Checked(start, end, characterCount());
-        Box()->SetText(Box()->text().replace(range.start, range.end - range.start, text));
+        const HeardText heard = Heard();
+        const TextRange range = InUnits(heard, TextRange::Checked(start, end, heard.Count()));
+        Box()->SetText(QString(heard.Units()).replace(range.start, range.end - range.start, text));
     }
 
 private:
     [[nodiscard]] LongLineEdit* Box() const { return static_cast<LongLineEdit*>(widget()); }
+    [[nodiscard]] HeardText Heard() const { return HeardText(Box()->text()); }
     [[nodiscard]] int Resolved(int offset) const
     {
         if (offset == -2) return cursorPosition();
         if (offset == -1) return characterCount();
         return offset;
     }
-    static QString Answer(const QString& whole, TextRange range, int* start, int* end)
+    static TextRange InUnits(const HeardText& heard, TextRange characters)
+    {
+        return {heard.Unit(characters.start), heard.Unit(characters.end)};
+    }
+    static TextRange InCharacters(const HeardText& heard, TextRange units)
+    {
+        return {heard.Characters(units.start), heard.Characters(units.end)};
+    }
+    // The unit of `boundary` at character `offset`, in characters.
+    static TextRange UnitAt(const HeardText& heard, int offset, QAccessible::TextBoundaryType boundary)
+    {
+        return InCharacters(heard, calc::UnitAt(heard.Units(), heard.Unit(offset), boundary));
+    }
+    static QString Answer(const HeardText& heard, TextRange range, int* start, int* end)
     {
         *start = range.start;
         *end = range.end;
-        return whole.mid(range.start, range.end - range.start);
+        const TextRange units = InUnits(heard, range);
+        return heard.Units().mid(units.start, units.end - units.start);
     }
     static QString Nothing(int* start, int* end)
     {

@@ -51,6 +51,23 @@ std::optional<Operator> OperatorOf(Role role)
     }
 }
 
+// What `picture` shows round `box` (in the window's coordinates), a pixel
+// past it on every side, in logical pixels; transparent where the picture
+// does not reach.
+QImage PictureAround(const QImage& picture, const QRect& box)
+{
+    const QRect band = box.adjusted(-1, -1, 1, 1);
+    QImage around(band.size(), QImage::Format_ARGB32);
+    around.fill(Qt::transparent);
+    const qreal scale = picture.devicePixelRatio();
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x) {
+            const QPoint at = (QPointF(band.topLeft() + QPoint(x, y)) * scale).toPoint();
+            if (picture.valid(at)) around.setPixelColor(x, y, picture.pixelColor(at));
+        }
+    return around;
+}
+
 } // namespace
 
 Form1::Form1(const SkinLayout& skin, QWidget* parent)
@@ -135,6 +152,8 @@ Form1::Form1(const SkinLayout& skin, std::future<QImage> picture, QWidget* paren
     const QImage decoded = picture.get();
     pictureRatio_ = decoded.devicePixelRatio();
     image->setPixmap(QPixmap::fromImage(decoded));
+    for (SkinTextBox* box : boxes_)
+        box->SetSurround(PictureAround(decoded, box->geometry()));
 }
 
 // The picture of the window's screen: the one of twice the size on a screen

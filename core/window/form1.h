@@ -21,7 +21,7 @@ class QLabel;
 
 namespace calc {
 
-class LongLineEdit;
+class SkinTextBox;
 class ScreenReaderAnnouncer;
 
 class Form1 : public QWidget, public CalculatorTexts {
@@ -46,7 +46,7 @@ private:
 
     const SkinLayout& skin_;
     std::string decimalSeparator_;
-    std::array<LongLineEdit*, 3> boxes_{};
+    std::array<SkinTextBox*, 3> boxes_{};
     std::vector<QWidget*> controls_;
     ScreenReaderAnnouncer* announcer_ = nullptr;
     QLabel* picture_ = nullptr;

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QDragMoveEvent>
+#include <QGlyphRun>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyleHints>
@@ -130,37 +132,76 @@ void LongLineEdit::SetText(const QString& text)
     history_.Clear();
 }
 
-// Where the character at `offset` is drawn, in the edit's coordinates.
+// Where the character at `offset` is drawn, in the edit's coordinates. A
+// combining mark takes no width of its own: it is drawn over the
+// character before it.
 QRect LongLineEdit::CharacterRect(int offset) const
 {
-    const QString shown = text();
-    if (offset < 0 || offset >= shown.size()) return {};
-    if (IsLong()) {
-        const Window window = LaidOut();
-        const int local = offset - window.first;
-        if (local < 0 || local >= window.layout->text().size()) return {};
-        const QTextLine line = window.layout->lineAt(0);
-        const qreal left = line.cursorToX(local);
-        const qreal right = line.cursorToX(local + 1);
+    if (offset < 0 || offset >= text().size()) return {};
+    const Window window = IsLong() ? LaidOut() : ShortLaidOut();
+    const int local = offset - window.first;
+    if (local < 0 || local >= window.layout->text().size()) return {};
+    const QTextLine line = window.layout->lineAt(0);
+    const auto placed = [&](qreal left, qreal right) {
         return QRectF(window.topLeft.x() + std::min(left, right), window.topLeft.y(), std::abs(right - left),
                       line.height())
             .toAlignedRect();
+    };
+    if (!window.layout->isValidCursorPosition(local)) {
+        const qreal x = line.cursorToX(local - 1, QTextLine::Trailing);
+        return placed(x, x);
     }
-    // Measured from the cursor, whose place QLineEdit tells.
-    const QFontMetrics metrics(font());
-    const int cursorX = cursorRect().center().x();
-    const int x = cursorX + metrics.horizontalAdvance(shown.left(offset)) -
-                  metrics.horizontalAdvance(shown.left(cursorPosition()));
-    return {x, cursorRect().top(), metrics.horizontalAdvance(shown.at(offset)), cursorRect().height()};
+    // The character's leading and trailing edges, unless it starts a run
+    // of the other direction: there QTextLine gives the edge of the run
+    // before it, and the character's glyphs tell where it stands.
+    const qreal leading = line.cursorToX(local, QTextLine::Leading);
+    const qreal trailing = line.cursorToX(local, QTextLine::Trailing);
+    if (leading != trailing &&
+        line.xToCursor((leading + trailing) / 2, QTextLine::CursorOnCharacter) == local)
+        return placed(leading, trailing);
+    const int length = window.layout->nextCursorPosition(local) - local;
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal right = std::numeric_limits<qreal>::lowest();
+    for (const QGlyphRun& run : line.glyphRuns(local, length)) {
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i) {
+            left = std::min(left, positions.at(i).x());
+            right = std::max(right, positions.at(i).x() + advances.at(i).x());
+        }
+    }
+    return left <= right ? placed(left, right) : placed(leading, trailing);
 }
 
-// The cursor position nearest to `point`, in the edit's coordinates.
-int LongLineEdit::PositionAt(const QPoint& point) const
+// The character drawn at `point`, in the edit's coordinates; the text's
+// end past its last character.
+int LongLineEdit::CharacterAt(const QPoint& point) const
 {
-    if (!IsLong()) return const_cast<LongLineEdit*>(this)->cursorPositionAt(point); // not const in Qt 6.4
-    const Window window = LaidOut();
-    const int local = window.layout->lineAt(0).xToCursor(point.x() - window.topLeft.x());
-    return std::clamp(window.first + local, 0, static_cast<int>(text().size()));
+    const Window window = IsLong() ? LaidOut() : ShortLaidOut();
+    const int local =
+        window.layout->lineAt(0).xToCursor(point.x() - window.topLeft.x(), QTextLine::CursorOnCharacter);
+    const int found = std::clamp(window.first + local, 0, static_cast<int>(text().size()));
+    // On the last character of a right-to-left line, at its left end,
+    // QTextLine gives the line's end.
+    const auto holds = [&](int offset) {
+        const QRect rect = CharacterRect(offset);
+        return point.x() >= rect.left() && point.x() <= rect.right();
+    };
+    if (found > 0 && !holds(found) && holds(found - 1)) return found - 1;
+    return found;
+}
+
+// A short text as QLineEdit lays it out (the same text, font and
+// direction), placed where QLineEdit draws it: its cursor rectangle is
+// centred on the cursor's place.
+LongLineEdit::Window LongLineEdit::ShortLaidOut() const
+{
+    Window window;
+    window.layout = WholeLayout();
+    const QRect cursor = cursorRect();
+    const qreal cursorX = window.layout->lineAt(0).cursorToX(cursorPosition());
+    window.topLeft = QPointF(cursor.left() + cursor.width() / 2 - qRound(cursorX), cursor.top());
+    return window;
 }
 
 int LongLineEdit::ComposedPositionAt(const QPoint& point) const

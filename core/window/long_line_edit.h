@@ -68,8 +68,9 @@ public:
     // Where the character at `offset` is drawn, in the edit's coordinates.
     [[nodiscard]] QRect CharacterRect(int offset) const;
 
-    // The cursor position nearest to `point`, in the edit's coordinates.
-    [[nodiscard]] int PositionAt(const QPoint& point) const;
+    // The character drawn at `point`, in the edit's coordinates; the
+    // text's end past its last character.
+    [[nodiscard]] int CharacterAt(const QPoint& point) const;
 
     // Whether the edit draws its text itself.
     [[nodiscard]] bool IsLong() const;
@@ -283,6 +284,7 @@ private:
     // text being composed at the cursor, if asked (always, for the whole
     // line).
     [[nodiscard]] Window LaidOut(bool withComposed = false) const;
+    [[nodiscard]] Window ShortLaidOut() const;
     [[nodiscard]] QPointF TopLeft() const;
 
     // Scrolls as QLineEdit scrolls (its paint event), with the offset

@@ -55,6 +55,43 @@ bool SkinTextBox::Fits(const QFontMetricsF& metrics) const
     return metrics.height() <= Contents().height() - 2 * kVerticalMargin;
 }
 
+void SkinTextBox::SetSurround(const QImage& surround)
+{
+    surround_ = surround;
+    update();
+}
+
+void SkinTextBox::paintEvent(QPaintEvent* event)
+{
+    LongLineEdit::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    // Filled, not stroked, so that each line lies on whole pixels at any
+    // scale. The outer line pixel by pixel, against the pixel outside it.
+    const QColor window = palette().color(QPalette::Window);
+    const auto outside = [&](int x, int y) {
+        const QPoint at(x + 1, y + 1); // the surround starts a pixel before the box
+        const QColor colour = surround_.valid(at) ? surround_.pixelColor(at) : QColor();
+        return colour.isValid() && colour.alpha() == 255 ? colour : window;
+    };
+    const QRect r = rect();
+    for (int x = r.left(); x <= r.right(); ++x) {
+        painter.fillRect(x, r.top(), 1, kFocusOuter, InkOn(outside(x, r.top() - 1)));
+        painter.fillRect(x, r.bottom(), 1, kFocusOuter, InkOn(outside(x, r.bottom() + 1)));
+    }
+    for (int y = r.top() + kFocusOuter; y <= r.bottom() - kFocusOuter; ++y) {
+        painter.fillRect(r.left(), y, kFocusOuter, 1, InkOn(outside(r.left() - 1, y)));
+        painter.fillRect(r.right(), y, kFocusOuter, 1, InkOn(outside(r.right() + 1, y)));
+    }
+    const QColor frame = FocusFrameColour(palette().color(QPalette::Highlight), palette().color(QPalette::Base));
+    const QRect inner = r.adjusted(kFocusOuter, kFocusOuter, -kFocusOuter, -kFocusOuter);
+    const QRect face = inner.adjusted(kFocusInner, kFocusInner, -kFocusInner, -kFocusInner);
+    painter.fillRect(QRect(inner.left(), inner.top(), inner.width(), kFocusInner), frame);
+    painter.fillRect(QRect(inner.left(), face.bottom() + 1, inner.width(), kFocusInner), frame);
+    painter.fillRect(QRect(inner.left(), face.top(), kFocusInner, face.height()), frame);
+    painter.fillRect(QRect(face.right() + 1, face.top(), kFocusInner, face.height()), frame);
+}
+
 void ButtonFontGroup::Add(SkinButton* button) { buttons_.emplace_back(button); }
 
 void ButtonFontGroup::Fit(SkinButton& asking)

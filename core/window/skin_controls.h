@@ -151,16 +151,37 @@ protected:
     virtual void ApplyFont() { UseFont(OwnFittedFont()); }
 };
 
-// A text box: a long-text line edit in the skin's colours and font.
+// A text box: a long-text line edit in the skin's colours and font. While
+// it has the focus a frame of two lines runs round its edge: outside, at
+// each pixel black or white, whichever contrasts more with the pixel next
+// to it outside the box; inside, the focus frame's colour on its face.
+// Each has kFocusFrameContrast at least against what it borders, on any
+// palette and around any picture.
 class SkinTextBox final : public SkinControl<LongLineEdit> {
 public:
     using SkinControl::SkinControl;
 
+    // What lies round the box: an image one pixel larger than the box on
+    // every side, in the box's logical pixels; where it is transparent, or
+    // not given, the window's colour.
+    void SetSurround(const QImage& surround);
+
+    // The focus frame's widths: the outer line's, then the inner one's.
+    // Together no wider than the frame QLineEdit keeps free of text, at
+    // the largest font that fits (window_test's captionsFitTheirButtons).
+    static constexpr int kFocusOuter = 1;
+    static constexpr int kFocusInner = 1;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
+
     QPalette::ColorRole TextRole() const override { return QPalette::Text; }
     // A line of text, as QLineEdit lays it out: inside the frame and its
     // one-pixel vertical margin, else it is cut at the top and bottom.
     bool Fits(const QFontMetricsF& metrics) const override;
+
+private:
+    QImage surround_;
 };
 
 class SkinButton;
