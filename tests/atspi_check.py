@@ -342,6 +342,26 @@ try:
         check(f"{box.get_name()}: attribute run at 1 of '1,5'", (0, 3), (run[1], run[2]))
     print(f"ok - {PROGRAM}: checked ranges in every box")
 
+    # Offsets count characters: a surrogate pair is one. An insert takes
+    # at most the characters its length asks for, never part of one.
+    for verb, start, end, inserted, length, expected in [
+        ("delete", 1, 2, "", 0, "ab"),
+        ("insert", 0, 0, "\U0001F600", 1, "\U0001F600a\U0001F600b"),
+        ("insert", 3, 0, "9", 5, "a\U0001F600b9"),
+        ("insert", 1, 0, "12", 1, "a1\U0001F600b"),
+    ]:
+        set_text(boxes[0], "a\U0001F600b")
+        check("characters in a\U0001F600b", 3, interface(boxes[0], Atspi.Text).get_character_count())
+        editable = interface(boxes[0], Atspi.EditableText)
+        if verb == "delete":
+            editable.delete_text(start, end)
+        else:
+            editable.insert_text(start, inserted, length)
+        check(f"{verb} {start}, {end} {inserted!r} of length {length} on a\U0001F600b", expected, text_of(boxes[0]))
+    # The blank a clear leaves is heard as an empty box.
+    set_text(boxes[0], " ")
+    check("characters in the blank box", 0, interface(boxes[0], Atspi.Text).get_character_count())
+
     # Pointing finds the control, not the picture beneath it.
     for node in boxes + list(buttons.values()):
         extents = interface(node, Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
