@@ -42,6 +42,7 @@ const calc::SkinLayout& Skin()
                 .overflow = "Overflow: the number is too large for the calculator.",
                 .invalidOperation = "Arithmetic error: 0 divided by 0 has no defined result.",
             },
+        .cleared = "All boxes cleared.",
         .desktopFileName = "org.brivo.nightpad",
         .icons = {{64, ":/nightpad/icons/icon-64.png"}, {128, ":/nightpad/icons/icon-128.png"}, {256, ":/nightpad/icons/icon-256.png"}},
     };

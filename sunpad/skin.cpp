@@ -38,6 +38,7 @@ const calc::SkinLayout& Skin()
                 .invalidOperation =
                     "Арифметическая ошибка: у 0, делённого на 0, нет определённого результата.",
             },
+        .cleared = "Все поля очищены.",
         .desktopFileName = "org.brivo.sunpad",
         .icons = {{64, ":/sunpad/icons/icon-64.png"}, {128, ":/sunpad/icons/icon-128.png"}, {256, ":/sunpad/icons/icon-256.png"}},
     };

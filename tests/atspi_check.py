@@ -25,6 +25,7 @@ SKINS = {
         "boxes": ["First number", "Second number", "Result"],
         "buttons": {"add": "Add", "subtract": "Subtract", "divide": "Divide", "clear": "Delete all", "close": "Close"},
         "alert": "Division by zero: a number cannot be divided by 0.",
+        "cleared": "All boxes cleared.",
     },
     "sunpad": {
         "caption": "Калькулятор от Brivo",
@@ -32,6 +33,7 @@ SKINS = {
         "buttons": {"add": "Сложить", "subtract": "Вычесть", "divide": "Разделить", "clear": "Очистить",
                     "close": "Закрыть"},
         "alert": "Деление на ноль: на 0 делить нельзя.",
+        "cleared": "Все поля очищены.",
     },
 }
 SKIN = SKINS[PROGRAM]
@@ -390,6 +392,12 @@ try:
     press(buttons["add"])
     pump_events(1.0)
     check("announcements after 1,5 + 2,25", ["3.75"], shown)
+    shown.clear()
+    press(buttons["clear"])
+    pump_events(1.0)
+    check("announcements after clearing", [SKIN["cleared"]], shown)
+    check("boxes heard after clearing (each holds a blank)", [0] * 3,
+          [interface(box, Atspi.Text).get_character_count() for box in boxes])
     for name, listener in events:
         listener.deregister(name)
 

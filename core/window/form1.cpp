@@ -219,6 +219,7 @@ void Form1::RunCommand(Role role)
         }
     } else if (role == Role::Clear) {
         ClearAll(*this);
+        announcer_->Announce(ToQString(skin_.cleared));
     } else if (role == Role::Close) {
         CloseProgram();
     }

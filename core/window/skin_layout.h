@@ -74,6 +74,7 @@ struct SkinLayout {
     PictureLayout picture;
     std::vector<ControlLayout> controls;
     ErrorMessages errors;
+    std::string_view cleared; // told to screen readers once the boxes are cleared
     std::string_view desktopFileName; // the desktop entry's id, without ".desktop"
     std::vector<IconFile> icons;      // the window icon, smallest first
 };
