@@ -6,8 +6,9 @@
 # accessibility bus, speech-dispatcher's silent module, Orca with fresh
 # settings and its debug log, whose "SPEECH OUTPUT" lines are what it says.
 # A sum run from the keyboard is heard without moving the focus; a box
-# taken with its number selected says the whole number.
-#   tests/orca.sh PROGRAM_BINARY TABS_FROM_TEXT2_TO_ADD
+# taken with its number selected says the whole number, once; clearing is
+# heard, and a cleared box is heard as empty, not as a selected blank.
+#   tests/orca.sh PROGRAM_BINARY TABS_FROM_TEXT2_TO_ADD KEYS_FROM_ADD_TO_CLEAR CLEARED
 # Orca refuses to start while another Orca of the same user runs (the
 # user's own, or this test's for the other program: ctest runs them one at
 # a time); with the user's own, the test is skipped (status 77).
@@ -18,6 +19,8 @@ if pgrep -u "$(id -u)" -x orca >/dev/null; then
 fi
 binary=$1
 tabs_to_add=$2
+keys_to_clear=$3
+cleared=$4
 here=$(dirname "$(realpath "$0")")
 unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_MESSAGES XDG_CONFIG_HOME XDG_DATA_HOME WAYLAND_DISPLAY
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
@@ -104,4 +107,24 @@ xdotool key shift+Tab
 speech=$(said_since)
 expect "the result box says its whole selected number" '3\.75 selected\.?' "$speech"
 refuse "no number cut short" '3\.7 selected\.?' "$speech"
+[ "$(grep -cE '3\.75 selected' <<<"$speech")" -le 1 ] && echo "ok - the selected number is said once" ||
+    { echo "FAIL: the selected number is said more than once: $speech" >&2; failed=1; }
+
+# Clearing, from the clear button: heard; the boxes then heard as empty.
+for _ in $(seq "$((tabs_to_add - 1))"); do xdotool key Tab; done # the add button
+# shellcheck disable=SC2086 # the keys, one word each
+xdotool key $keys_to_clear
+said_since >/dev/null
+xdotool key space
+speech=$(said_since)
+expect "clearing is heard" "(notification )?$cleared\.?" "$speech"
+# On to the next text box.
+for _ in $(seq 9); do
+    xdotool key Tab
+    speech=$(said_since)
+    grep -q ' text\b' <<<"$speech" && break
+done
+echo "# the first box after clearing: $(tr '\n' '|' <<<"$speech")"
+expect "a cleared box is heard as a text box" '.* text\.?.*' "$speech"
+refuse "no blank heard as selected" '.*selected.*' "$speech"
 exit $failed
