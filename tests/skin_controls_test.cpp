@@ -52,6 +52,12 @@ private Q_SLOTS:
         QTest::newRow("green on black") << QColor(Qt::green) << QColor(Qt::black) << 15.304;
         QTest::newRow("blue on black") << QColor(Qt::blue) << QColor(Qt::black) << 2.444;
         QTest::newRow("order does not matter") << QColor(Qt::white) << QColor(0x77, 0x77, 0x77) << 4.4784;
+        // Below the curve's knee (0.04045) a channel is divided by 12.92:
+        // the power curve there would give 1.023.
+        QTest::newRow("#020202 on black") << QColor(2, 2, 2) << QColor(Qt::black) << 1.0121;
+        // Either side of the focus frame's 3:1.
+        QTest::newRow("#595959 on black") << QColor(0x59, 0x59, 0x59) << QColor(Qt::black) << 2.9990;
+        QTest::newRow("#5a5a5a on black") << QColor(0x5a, 0x5a, 0x5a) << QColor(Qt::black) << 3.0448;
     }
     void contrastRatio()
     {
@@ -310,6 +316,33 @@ private Q_SLOTS:
         QCOMPARE(frameAt(4), QColor(0x2a, 0x82, 0xda));
         QCOMPARE(frameAt(3), QColor(0x2a, 0x82, 0xda));
         QCOMPARE(frameAt(6), QColor(255, 255, 192));
+    }
+
+    // A pressed button's caption moves a pixel right and down with its bevel.
+    void pressedCaptionMoves()
+    {
+        QWidget window;
+        window.resize(100, 60);
+        auto* button = new calc::SkinButton(QColor(255, 255, 192), std::nullopt, &window);
+        button->setGeometry(10, 10, 80, 40);
+        button->setText(QStringLiteral("Sum"));
+        button->ApplySkin();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto ink = [button] {
+            const QImage shot = button->grab().toImage();
+            const qreal scale = shot.devicePixelRatio();
+            QRect found;
+            for (int y = 6; y < 34; ++y) // inside the bevel and the focus frame
+                for (int x = 6; x < 74; ++x)
+                    if (QColor(shot.pixel((QPointF(x, y) * scale).toPoint())) != QColor(255, 255, 192))
+                        found |= QRect(x, y, 1, 1);
+            return found;
+        };
+        const QRect up = ink();
+        QVERIFY(!up.isEmpty());
+        button->setDown(true);
+        QCOMPARE(ink(), up.translated(1, 1));
     }
 };
 
