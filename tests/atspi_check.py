@@ -236,11 +236,13 @@ try:
         text = interface(boxes[0], Atspi.Text)
         text.set_caret_offset(0)  # its start shown
         whole = text.get_range_extents(0, len(content), Atspi.CoordType.SCREEN)
+        slowest = 0.0
         for start, end in [(2, INT_MAX), (INT_MIN, -3), (INT_MIN, INT_MAX), (0, INT_MAX), (INT_MAX - 1, INT_MAX),
                            (INT_MIN, INT_MIN + 1), (-1, -1), (5, 2)]:
             began = time.monotonic()
             extents = text.get_range_extents(start, end, Atspi.CoordType.SCREEN)
             took = time.monotonic() - began
+            slowest = max(slowest, took)
             if took > 1.0:
                 fail(f"range extents {start}, {end} of {len(content)} characters took {took:.1f} s")
             if extents.width < 0 or extents.height < 0:
@@ -252,7 +254,8 @@ try:
                 one = text.get_character_extents(offset, Atspi.CoordType.SCREEN)
                 if not (whole.x <= one.x and one.x + one.width <= whole.x + whole.width):
                     fail(f"character {offset} of {len(content)} lies outside the range's extents")
-        print(f"ok - {PROGRAM}: range extents of any range of {content[:6]!r}... ({len(content)} characters) at once")
+        print(f"ok - {PROGRAM}: range extents of any range of {content[:6]!r}... ({len(content)} characters) "
+              f"at once, the slowest in {slowest * 1000:.0f} ms")
     # A range's rectangle holds the characters from its start to before its
     # end; the window's coordinates are the screen's less the window's.
     set_text(boxes[0], "12 34")

@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,7 +118,31 @@ struct State {
     bool canUndo = false;
     bool canRedo = false;
     QImage picture; // of the edit, as drawn
+    QStringList signalsSent; // during the step: names and arguments, in order
     bool operator==(const State&) const = default;
+};
+
+// The signals an edit sends, with their arguments, as they come.
+class SignalLog {
+public:
+    explicit SignalLog(QLineEdit& edit)
+    {
+        QObject::connect(&edit, &QLineEdit::textChanged, &edit,
+                         [this](const QString& text) { sent_ << QStringLiteral("textChanged(%1)").arg(text.size()); });
+        QObject::connect(&edit, &QLineEdit::textEdited, &edit,
+                         [this](const QString& text) { sent_ << QStringLiteral("textEdited(%1)").arg(text.size()); });
+        QObject::connect(&edit, &QLineEdit::cursorPositionChanged, &edit, [this](int from, int to) {
+            sent_ << QStringLiteral("cursorPositionChanged(%1, %2)").arg(from).arg(to);
+        });
+        QObject::connect(&edit, &QLineEdit::selectionChanged, &edit,
+                         [this] { sent_ << QStringLiteral("selectionChanged"); });
+        QObject::connect(&edit, &QLineEdit::inputRejected, &edit,
+                         [this] { sent_ << QStringLiteral("inputRejected"); });
+    }
+    QStringList Take() { return std::exchange(sent_, {}); }
+
+private:
+    QStringList sent_;
 };
 
 QString Describe(const State& state)
@@ -130,7 +155,9 @@ QString Describe(const State& state)
         .arg(state.selected.left(40), state.clipboard.left(40), state.primary.left(40),
              state.text.mid(std::max(state.cursor - 12, 0), 24))
         .arg(state.canUndo)
-        .arg(state.canRedo);
+        .arg(state.canRedo) +
+           (state.signalsSent.isEmpty() ? QString()
+                                        : QStringLiteral(", sent ") + state.signalsSent.join(QStringLiteral(" ")));
 }
 
 QString Describe(const Step& step)
@@ -181,7 +208,8 @@ State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
             clipboard->text(QClipboard::Selection),
             canUndo,
             canRedo,
-            PictureOf(edit)};
+            PictureOf(edit),
+            {}};
 }
 
 // The first text: digits in groups with marks and blanks, as pasted numbers
@@ -408,7 +436,8 @@ void RunOnBoth(calc::LongLineEdit& subject, QLineEdit& reference, int length, co
 // states then in `subjectState` and `referenceState`. The edits are laid out
 // in `direction`, as in a program in a right-to-left language.
 int FirstDifference(const QString& start, int cursor, const std::vector<Step>& steps, State& subjectState,
-                    State& referenceState, bool pictures = true, Qt::LayoutDirection direction = Qt::LeftToRight)
+                    State& referenceState, bool pictures = true, Qt::LayoutDirection direction = Qt::LeftToRight,
+                    bool compareSignals = false)
 {
     calc::LongLineEdit subject;
     QLineEdit reference;
@@ -421,12 +450,17 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
     reference.setText(start);
     subject.setCursorPosition(cursor);
     reference.setCursorPosition(cursor);
+    SignalLog subjectSignals(subject);
+    SignalLog referenceSignals(reference);
     QString primary;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Apply(subject, steps[i], primary);
         subjectState = StateOf(subject, subject.CanUndo(), subject.CanRedo());
+        subjectState.signalsSent = subjectSignals.Take();
         Apply(reference, steps[i], primary);
         referenceState = StateOf(reference, reference.isUndoAvailable(), reference.isRedoAvailable());
+        referenceState.signalsSent = referenceSignals.Take();
+        if (!compareSignals) subjectState.signalsSent = referenceState.signalsSent = QStringList();
         if (!pictures) subjectState.picture = referenceState.picture = QImage();
         if (SplitsAPair(reference) || LostItsCursor(reference) || CursorInsideAPair(reference)) {
             // None is copied: compared without the pictures (the edit

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator windows in-process, on the offscreen platform. Every test
 // runs once per program: a program joins by adding its row to kSkins.
+#include "accessibility_bus.h"
 #include "form1.h"
 #include "nightpad/skin.h"
 #include "program_start.h"
@@ -1212,11 +1213,16 @@ private Q_SLOTS:
         box->setCursorPosition(0);
         box->repaint(); // scrolled where the cursor is
         const QRect inside(box->mapToGlobal(QPoint(0, 0)), box->size());
+        // A range's rectangle, measured at once, holds each of its characters'.
+        const auto* ranges = dynamic_cast<calc::TextRangeExtents*>(text);
+        QVERIFY(ranges != nullptr);
+        const QRect whole = ranges->RangeRect(0, text->characterCount()).adjusted(-1, 0, 1, 0);
         int checked = 0;
         for (int offset = 0; offset < std::min(text->characterCount(), 60); ++offset) {
             const QRect rect = text->characterRect(offset);
             if (rect.width() <= 1 || !inside.contains(rect.center())) continue; // a mark, or not shown
             ++checked;
+            QVERIFY2(whole.contains(rect), qPrintable(QStringLiteral("character %1").arg(offset)));
             QVERIFY2(text->offsetAtPoint(rect.center()) == offset,
                      qPrintable(QStringLiteral("%1 of %2 characters: the centre of %3,%4 %5x%6 maps to %7")
                                     .arg(offset)

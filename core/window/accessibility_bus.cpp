@@ -112,6 +112,9 @@ Offsets Clamped(int start, int end, int count)
 // null for a range with none. Characters not laid out have no rectangle.
 QRect RangeRect(QAccessibleTextInterface* text, Offsets range)
 {
+    if (range.start >= range.end) return {};
+    if (const auto* measured = dynamic_cast<const TextRangeExtents*>(text))
+        return measured->RangeRect(range.start, range.end);
     QRect united;
     for (int offset = range.start; offset < range.end; ++offset)
         united |= text->characterRect(offset);

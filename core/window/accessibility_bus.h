@@ -5,7 +5,19 @@
 // Qt's accessibility framework, not the skin or the calculator.
 #pragma once
 
+#include <QRect>
+
 namespace calc {
+
+// A text interface that measures a range at once, where asking each
+// character's rectangle would take long (a long line laid out whole).
+class TextRangeExtents {
+public:
+    virtual ~TextRangeExtents() = default;
+    // The rectangle on the screen that holds the characters from `start` to
+    // before `end` (both inside the text) that are laid out; null for none.
+    [[nodiscard]] virtual QRect RangeRect(int start, int end) const = 0;
+};
 
 // From the moment Qt's bridge is on the accessibility bus (now, or once a
 // screen reader turns accessibility on), these requests on a text are
@@ -13,7 +25,9 @@ namespace calc {
 // bridge as before:
 // - GetRangeExtents, for any range: Qt 6.4 and 6.8 ask the rectangle of
 //   every offset of the range a client sends, 2^31 of them for
-//   (2, INT_MAX), which held the program for minutes.
+//   (2, INT_MAX), which held the program for minutes. The range is cut to
+//   the text, and measured by the interface at once where it is a
+//   TextRangeExtents.
 // - GetBoundedRanges: Qt 6.4 and 6.8 send no answer at all (their range
 //   type is not registered with Qt D-Bus), and would send no ranges.
 // - GetStringAtOffset: Qt 6.4 has none; the answer is 6.8's.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_controls.h"
 
+#include "accessibility_bus.h"
 #include "long_line_edit.h"
 
 #include <QAccessibleWidget>
@@ -106,7 +107,8 @@ private:
 // Orca 43 says a selected number without its last character.
 class AccessibleTextBox final : public QAccessibleWidget,
                                 public QAccessibleTextInterface,
-                                public QAccessibleEditableTextInterface {
+                                public QAccessibleEditableTextInterface,
+                                public TextRangeExtents {
 public:
     explicit AccessibleTextBox(LongLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
@@ -224,6 +226,12 @@ public:
         const HeardText heard = Heard();
         if (offset < 0 || offset >= heard.Count()) return {};
         const QRect rect = Box()->CharacterRect(heard.Unit(offset));
+        return rect.isNull() ? QRect() : QRect(Box()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    QRect RangeRect(int start, int end) const override
+    {
+        const HeardText heard = Heard();
+        const QRect rect = Box()->RangeRect(heard.Unit(start), heard.Unit(end));
         return rect.isNull() ? QRect() : QRect(Box()->mapToGlobal(rect.topLeft()), rect.size());
     }
     int offsetAtPoint(const QPoint& point) const override

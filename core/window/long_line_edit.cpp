@@ -173,6 +173,27 @@ QRect LongLineEdit::CharacterRect(int offset) const
     return left <= right ? placed(left, right) : placed(leading, trailing);
 }
 
+QRect LongLineEdit::RangeRect(int start, int end) const
+{
+    const Window window = IsLong() ? LaidOut() : ShortLaidOut();
+    const int from = std::max(start - window.first, 0);
+    const int to = std::min(end - window.first, static_cast<int>(window.layout->text().size()));
+    if (from >= to) return {};
+    const QTextLine line = window.layout->lineAt(0);
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal right = std::numeric_limits<qreal>::lowest();
+    for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i) {
+            left = std::min(left, positions.at(i).x());
+            right = std::max(right, positions.at(i).x() + advances.at(i).x());
+        }
+    }
+    if (left > right) return {};
+    return QRectF(window.topLeft.x() + left, window.topLeft.y(), right - left, line.height()).toAlignedRect();
+}
+
 // The character drawn at `point`, in the edit's coordinates; the text's
 // end past its last character.
 int LongLineEdit::CharacterAt(const QPoint& point) const
@@ -797,7 +818,13 @@ void LongLineEdit::ApplyChange(int position, int removed, const QString& inserte
     changedFrom_ = position;
     if (text().size() - removed + inserted.size() >= kLongText) SetLong(true);
     if (removed + inserted.size() < kLongText) {
-        setSelection(position, removed);
+        // The selection is the range already when it replaces or deletes
+        // the selection: set again, it would move the cursor and tell of
+        // a selection made, which QLineEdit does not.
+        const bool selected = removed > 0 ? hasSelectedText() && selectionStart() == position &&
+                                                selectionLength() == removed
+                                          : !hasSelectedText() && cursorPosition() == position;
+        if (!selected) setSelection(position, removed);
         if (inserted.isEmpty())
             del();
         else
@@ -848,12 +875,20 @@ void LongLineEdit::RemoveSelected()
     });
 }
 
+// A selection and the text replacing it, in one change as QLineEdit's
+// insert makes it: one textChanged, one textEdited.
 void LongLineEdit::Insert(const QString& inserted)
 {
     Edit([this, &inserted] {
-        RemoveSelected();
-        history_.RecordInsertion(CaretNow(), inserted);
-        Change(cursorPosition(), 0, inserted);
+        const EditHistory::Caret before = CaretNow();
+        const int removed = before.selectionEnd - before.selectionStart;
+        EditHistory::Caret at = before;
+        if (removed > 0) {
+            history_.RecordSelectionRemoval(before, selectedText());
+            at = {before.selectionStart, before.selectionStart, before.selectionStart};
+        }
+        history_.RecordInsertion(at, inserted);
+        Change(before.selectionStart, removed, inserted);
     });
 }
 

@@ -68,6 +68,12 @@ public:
     // Where the character at `offset` is drawn, in the edit's coordinates.
     [[nodiscard]] QRect CharacterRect(int offset) const;
 
+    // Where the characters from `start` to before `end` are drawn, in the
+    // edit's coordinates, in one pass over their glyphs: those of a long
+    // text that are laid out (the shown part, or the whole line). Null for
+    // none.
+    [[nodiscard]] QRect RangeRect(int start, int end) const;
+
     // The character drawn at `point`, in the edit's coordinates; the
     // text's end past its last character.
     [[nodiscard]] int CharacterAt(const QPoint& point) const;
