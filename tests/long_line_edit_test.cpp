@@ -723,6 +723,62 @@ private Q_SLOTS:
         QVERIFY(!subject.CanUndo());
     }
 
+    // An input method's commit that replaces text from before the text's
+    // start or past its end does what QLineEdit's does, and undo brings
+    // back the text that stood before, at either length.
+    void commitReplacingOutsideTheTextAsQLineEdit_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("start"); // of the replacement, from the cursor
+        QTest::addColumn<int>("replaced");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<bool>("atTheEnd"); // not as QLineEdit: see below
+        for (const int length : {20, 6000}) {
+            const QString at = length == 20 ? QStringLiteral("short") : QStringLiteral("long");
+            QTest::addRow("%s, from before the start", qPrintable(at)) << length << 3 << -10 << 4 << "5" << false;
+            QTest::addRow("%s, from before the start, nothing committed", qPrintable(at))
+                << length << 3 << -10 << 4 << "" << false;
+            QTest::addRow("%s, before the cursor", qPrintable(at)) << length << 3 << -2 << 2 << "5" << false;
+            QTest::addRow("%s, past the end", qPrintable(at)) << length << length - 2 << 0 << 5 << "5" << false;
+            // QLineEdit puts blanks between the text and the commit.
+            QTest::addRow("%s, from past the end", qPrintable(at))
+                << length << length - 2 << 4 << 1 << "5" << true;
+        }
+    }
+    void commitReplacingOutsideTheTextAsQLineEdit()
+    {
+        QFETCH(int, length);
+        QFETCH(int, cursor);
+        QFETCH(int, start);
+        QFETCH(int, replaced);
+        QFETCH(QString, commit);
+        QFETCH(bool, atTheEnd);
+        QString start0;
+        for (int i = 0; i < length; ++i)
+            start0 += QChar(u'0' + i % 10);
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        QList<QStringList> states;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setText(start0);
+            edit->setCursorPosition(cursor);
+            QInputMethodEvent event;
+            event.setCommitString(commit, start, replaced);
+            QCoreApplication::sendEvent(edit, &event);
+            QStringList seen{edit->text(), QString::number(edit->cursorPosition())};
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            seen << edit->text() << QString::number(edit->cursorPosition());
+            states << seen;
+        }
+        if (atTheEnd)
+            QCOMPARE(states.at(0).at(0), start0 + commit);
+        else
+            QCOMPARE(states.at(0), states.at(1));
+        QCOMPARE(states.at(0).at(2), start0); // undone
+    }
+
     // A paste of a long text sends the signals QLineEdit's sends and marks
     // the text as modified; Ctrl+Shift+Insert pastes X11's PRIMARY.
     void pasteAsQLineEdit_data()

@@ -647,12 +647,21 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
     Edit([this, event] {
         RemoveSelected();
         const QString before = text();
-        const int at = std::max(cursorPosition() + event->replacementStart(), 0);
-        const QString replaced = before.mid(at, event->replacementLength());
+        const int length = static_cast<int>(before.size());
+        // QLineEdit clamps a replacement that starts before the text to its
+        // start, and removes nothing of one that runs past its end. One
+        // that starts past the end it would insert there, after blanks of
+        // its own: it starts at the end instead.
+        QInputMethodEvent clamped(event->preeditString(), event->attributes());
+        const int start = std::min(event->replacementStart(), length - cursorPosition());
+        clamped.setCommitString(event->commitString(), start, event->replacementLength());
+        const int at = std::max(cursorPosition() + start, 0);
+        const QString replaced = at + event->replacementLength() <= length ? before.mid(at, event->replacementLength())
+                                                                           : QString();
         const QString& commit = event->commitString();
         if (before.size() - replaced.size() + commit.size() >= kLongText) SetLong(true);
         changedFrom_ = at;
-        KeepingTheView(at, commit, [this, event] { QLineEdit::inputMethodEvent(event); });
+        KeepingTheView(at, commit, [this, &clamped] { QLineEdit::inputMethodEvent(&clamped); });
         if (text().size() != before.size() - replaced.size() + commit.size()) {
             history_.Clear(); // not as foreseen: a validator or a mask had its say
             return;
