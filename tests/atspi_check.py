@@ -332,7 +332,7 @@ try:
         text = interface(box, Atspi.Text)
         for (start, end), expected in [((2, 1), ""), ((-3, 99), "1,5"), ((1, -1), ",5"), ((5, 9), "")]:
             check(f"{box.get_name()}: text {start}, {end} of '1,5'", expected, text.get_text(start, end))
-        for (start, end), expected in [((2, 1), (1, 1)), ((-5, 99), (0, 3)), ((1, -1), (1, 3))]:
+        for (start, end), expected in [((2, 1), (1, 2)), ((-5, 99), (0, 3)), ((1, -1), (1, 3)), ((3, 0), (0, 3))]:
             text.set_selection(0, start, end)
             selected = text.get_selection(0)
             check(f"{box.get_name()}: selection set to {start}, {end}", expected,

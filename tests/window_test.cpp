@@ -1145,6 +1145,11 @@ private Q_SLOTS:
         QCOMPARE(unitAt(8, QAccessible::CharBoundary), std::tuple(QString(), -1, -1));
         QCOMPARE(unitAt(1, QAccessible::SentenceBoundary), std::tuple(QStringLiteral("12 34. "), 0, 7));
 
+        // A start after the end: the range the other way round, the cursor
+        // at its start.
+        text->setSelection(0, 5, 3);
+        QCOMPARE(box->selectedText(), QStringLiteral("34"));
+        QCOMPARE(box->cursorPosition(), 3);
         // Removing selection 0 deselects; a selection that does not exist
         // changes nothing.
         text->setSelection(0, 0, 2);

@@ -217,9 +217,13 @@ public:
     void setSelection(int index, int start, int end) override
     {
         if (index != 0) return;
+        // A start after the end selects the range the other way round, the
+        // cursor at its start, as Qt's own line edit does.
         const HeardText heard = Heard();
-        const TextRange range = InUnits(heard, TextRange::Checked(start, end, heard.Count()));
-        Box()->setSelection(range.start, range.end - range.start);
+        const int length = heard.Count();
+        const int from = heard.Unit(std::clamp(start, 0, length));
+        const int to = heard.Unit(end < 0 || end > length ? length : end);
+        Box()->setSelection(from, to - from);
     }
     QRect characterRect(int offset) const override
     {
