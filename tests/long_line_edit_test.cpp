@@ -709,18 +709,89 @@ private Q_SLOTS:
     }
 
     // A text set by setText starts the history again, as in QLineEdit.
+    void setTextStartsTheHistoryAgain_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("then"); // "other text", "same text", "max length"
+        for (const int length : {20, 5000})
+            for (const char* then : {"other text", "same text", "max length"})
+                QTest::addRow("%d, %s", length, then) << length << QString::fromLatin1(then);
+    }
     void setTextStartsTheHistoryAgain()
     {
+        QFETCH(int, length);
+        QFETCH(QString, then);
         calc::LongLineEdit subject;
         QLineEdit reference;
+        subject.setMaxLength(std::numeric_limits<int>::max());
+        reference.setMaxLength(std::numeric_limits<int>::max());
         for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
-            edit->setMaxLength(std::numeric_limits<int>::max());
-            edit->setText(QString(5000, QLatin1Char('7')));
+            edit->setText(QString(length, QLatin1Char('7')));
             QTest::keyClick(edit, Qt::Key_1);
-            edit->setText(QStringLiteral("12"));
+        }
+        if (then == QLatin1String("other text")) {
+            subject.setText(QStringLiteral("12"));
+            reference.setText(QStringLiteral("12"));
+        } else if (then == QLatin1String("same text")) {
+            subject.setText(subject.text());
+            reference.setText(reference.text());
+        } else {
+            subject.setMaxLength(100000);
+            reference.setMaxLength(100000);
         }
         QVERIFY(!reference.isUndoAvailable());
         QVERIFY(!subject.CanUndo());
+    }
+
+    // A right- or centre-aligned edit that held a long text, or was aligned
+    // while it did, draws a short text where QLineEdit draws it, and a click
+    // puts the cursor where QLineEdit's does.
+    void alignmentAfterALongText_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("alignedWhileLong");
+        QTest::addColumn<bool>("typedShort"); // else set short by setText
+        for (const auto& [name, alignment] :
+             {std::pair("right", Qt::AlignRight), std::pair("centre", Qt::AlignHCenter)})
+            for (const bool whileLong : {false, true})
+                for (const bool typed : {false, true})
+                    QTest::addRow("%s%s, %s", name, whileLong ? ", aligned while long" : "",
+                                  typed ? "deleted to short" : "set short")
+                        << static_cast<int>(alignment) << whileLong << typed;
+    }
+    void alignmentAfterALongText()
+    {
+        QFETCH(int, alignment);
+        QFETCH(bool, alignedWhileLong);
+        QFETCH(bool, typedShort);
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        QList<QImage> pictures;
+        QList<int> clicked;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->resize(300, 30);
+            if (!alignedWhileLong) edit->setAlignment(Qt::Alignment(alignment));
+            edit->setText(QString(6000, QLatin1Char('7')));
+            if (alignedWhileLong) edit->setAlignment(Qt::Alignment(alignment));
+            if (typedShort) {
+                edit->setCursorPosition(6000);
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(edit, Qt::Key_Backspace, Qt::ShiftModifier | Qt::ControlModifier);
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("12"));
+            } else {
+                edit->setText(QStringLiteral("12"));
+            }
+            pictures << PictureOf(*edit);
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(280, 15));
+            clicked << edit->cursorPosition();
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(10, 15));
+            clicked << edit->cursorPosition();
+        }
+        QCOMPARE(subject.text(), reference.text());
+        QVERIFY(pictures.at(0) == pictures.at(1));
+        QCOMPARE(clicked.mid(0, 2), clicked.mid(2, 2));
     }
 
     // An input method's commit that replaces text from before the text's

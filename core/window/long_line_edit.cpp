@@ -127,8 +127,14 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMet
 void LongLineEdit::SetText(const QString& text)
 {
     if (text.size() >= kLongText) SetLong(true);
-    setText(text);
+    QLineEdit::setText(text);
     if (text.size() < kLongText) SetLong(false); // also for the text it had
+    history_.Clear();
+}
+
+void LongLineEdit::setMaxLength(int length)
+{
+    QLineEdit::setMaxLength(length);
     history_.Clear();
 }
 
@@ -842,7 +848,7 @@ void LongLineEdit::ApplyChange(int position, int removed, const QString& inserte
     }
     QString changed = text();
     changed.replace(position, removed, inserted);
-    setText(changed);
+    QLineEdit::setText(changed);
     setCursorPosition(position + static_cast<int>(inserted.size()));
     Q_EMIT textEdited(text());
 }
@@ -1635,18 +1641,23 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
     const int cursor = cursorPosition();
     const int composedLength = static_cast<int>(composed_.size());
     const int width = Line().width();
+    // A text that fits stands where the alignment puts it: QLineEdit's
+    // scroll for it, which is negative right of the line's start.
+    const auto alignedScroll = [this, width](int used) {
+        const Qt::Alignment aligned = QStyle::visualAlignment(TextDirection(), alignment());
+        switch ((aligned & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)).toInt()) {
+        case Qt::AlignRight: return used - width + 1;
+        case Qt::AlignHCenter: return (used - width) / 2;
+        default: return 0;
+        }
+    };
     if (wholeShown_) {
         // As QLineEdit's paint event scrolls.
         const QTextLine line = WholeLayout()->lineAt(0);
         const int cursorX = qRound(line.cursorToX(cursor + composedCursor_));
         const int used = qRound(line.naturalTextWidth()) + 1;
         if (used <= width) {
-            const Qt::Alignment aligned = QStyle::visualAlignment(TextDirection(), alignment());
-            switch ((aligned & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)).toInt()) {
-            case Qt::AlignRight: scroll_ = used - width + 1; break;
-            case Qt::AlignHCenter: scroll_ = (used - width) / 2; break;
-            default: scroll_ = 0; break;
-            }
+            scroll_ = alignedScroll(used);
         } else if (cursorX - scroll_ >= width) {
             scroll_ = cursorX - width + 1;
         } else if (cursorX - scroll_ < 0 && scroll_ < used) {
@@ -1665,12 +1676,13 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
         return LaidOut();
     }
     if (text().size() <= Span()) {
-        // All of it may fit, and then it is shown from its start.
+        // All of it may fit, and then it is shown from its start, aligned.
         int first = 0;
         const std::unique_ptr<QTextLayout> whole = LayOut(first, Span(), cursor);
-        if (qRound(whole->lineAt(0).naturalTextWidth()) + 1 <= width) {
+        const int used = qRound(whole->lineAt(0).naturalTextWidth()) + 1;
+        if (used <= width) {
             firstShown_ = 0;
-            shift_ = 0;
+            shift_ = alignedScroll(used);
             return LaidOut();
         }
     }

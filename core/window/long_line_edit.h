@@ -65,6 +65,13 @@ public:
     // QLineEdit::setText, without laying out a long text whole first.
     void SetText(const QString& text);
 
+    // QLineEdit's setText and setMaxLength start QLineEdit's history again,
+    // also when the text stays the same; these start the edit's again too.
+    // (Called through a pointer to QLineEdit they are QLineEdit's own,
+    // which keep the edit's history when the text stays the same.)
+    void setText(const QString& text) { SetText(text); }
+    void setMaxLength(int length);
+
     // Where the character at `offset` is drawn, in the edit's coordinates.
     [[nodiscard]] QRect CharacterRect(int offset) const;
 
