@@ -915,6 +915,65 @@ private Q_SLOTS:
         QCOMPARE(got, expected);
     }
 
+    // Edits over a selection, word deletions, undo and redo and changes of
+    // a long text as a whole send the signals QLineEdit sends, in its
+    // order, with its arguments: one textChanged and textEdited for a
+    // paste over a selection, no selection on the way for an undo.
+    void signalsAsQLineEdit_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QStringList>("before"); // steps whose signals are not compared
+        QTest::addColumn<QStringList>("keys");   // key names, or "type X"
+        const auto row = [](const char* name, QStringList before, QStringList keys) {
+            for (const int length : {20, 6000})
+                QTest::addRow("%s, %s", name, length == 20 ? "short" : "long") << length << before << keys;
+        };
+        row("paste over a selection", {"Shift+Left", "Shift+Left"}, {"Ctrl+V"});
+        row("type over a selection", {"Shift+Right"}, {"type 5"});
+        row("Backspace on a selection", {"Shift+Left"}, {"Backspace"});
+        row("Delete on a selection made backwards", {"Shift+Left", "Shift+Left"}, {"Delete"});
+        row("Ctrl+Backspace", {}, {"Ctrl+Backspace"});
+        row("undo of a typed character", {"type 5"}, {"Ctrl+Z"});
+        row("redo of a typed character", {"type 5", "Ctrl+Z"}, {"Ctrl+Y"});
+        row("undo of a paste over a selection", {"Shift+Left", "Ctrl+V"}, {"Ctrl+Z"});
+        row("undo of a deleted selection", {"Shift+Left", "Shift+Left", "Delete"}, {"Ctrl+Z"});
+        row("all typed over", {"Ctrl+A"}, {"type 5"});
+        row("all pasted over", {"Ctrl+A"}, {"Ctrl+V"});
+        row("all cut", {"Ctrl+A"}, {"Ctrl+X"});
+    }
+    void signalsAsQLineEdit()
+    {
+        QFETCH(int, length);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, keys);
+        const auto press = [](QLineEdit& edit, const QString& name) {
+            if (name.startsWith(QLatin1String("type "))) {
+                QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, name.mid(5));
+                QCoreApplication::sendEvent(&edit, &typed);
+                return;
+            }
+            const Key& key = kKeys.at(static_cast<std::size_t>(KeyNamed(qPrintable(name))));
+            QTest::keyClick(&edit, key.key, key.modifiers);
+        };
+        const auto signalsOf = [&](QLineEdit& edit) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("5,25"));
+            edit.setMaxLength(std::numeric_limits<int>::max());
+            edit.setText(QString(length, QLatin1Char('7')));
+            edit.setCursorPosition(length / 2);
+            for (const QString& name : before)
+                press(edit, name);
+            SignalLog log(edit);
+            for (const QString& name : keys)
+                press(edit, name);
+            return log.Take();
+        };
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        const QStringList expected = signalsOf(reference);
+        QCOMPARE(signalsOf(subject), expected);
+        QCOMPARE(subject.text(), reference.text());
+    }
+
     // A redo that QLineEdit ends with a stray selection (see
     // HasStraySelection) ends here with the cursor where QLineEdit's is and
     // nothing selected, at either length.

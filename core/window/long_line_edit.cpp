@@ -85,42 +85,77 @@ qint64 TabStopAfter(qint64 stoodOn, qreal sinceStop)
 LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMethodHints())
 {
     asciiAdvances_.fill(std::numeric_limits<qreal>::quiet_NaN());
-    // QLineEdit repaints only the cursor's rectangle as it knows it,
-    // which is not where the edit draws a long text.
-    const auto redraw = [this] {
-        if (!IsLong()) return;
-        cursorShown_ = true;
-        RestartBlinking();
-        update();
-    };
-    connect(this, &QLineEdit::textChanged, this, [this, redraw] {
-        ForgetPhasesFrom(editing_ ? changedFrom_ : 0);
-        textDirection_.reset();
-        bidirectional_.reset();
-        wholeLayout_.reset();
-        changedFrom_ = std::numeric_limits<int>::max();
-        // Once long, the edit goes on drawing the text itself while it is
-        // edited, also below kLongText: QLineEdit would take up its own
-        // scrolling where it last left it, not where the text is shown.
-        if (text().size() >= kLongText)
-            SetLong(true);
-        else if (!editing_)
-            SetLong(false);
-        KeepViewForWholeLine();
-        // Changed by setText, or by a path the edit does not make itself.
-        if (!editing_) history_.Clear();
-        redraw();
-    });
-    // As QLineEdit's: a move of the cursor ends the step being typed.
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this, redraw] {
-        if (!editing_) history_.Separate();
-        if (!composed_.isEmpty()) wholeLayout_.reset(); // composed at the cursor
-        // QLineEdit ends composing as it moves the cursor (the edit does
-        // it itself for a long text).
-        if (!IsLong() && !composed_.isEmpty()) ForgetComposed();
-        redraw();
-    });
-    connect(this, &QLineEdit::selectionChanged, this, redraw);
+    connect(this, &QLineEdit::textChanged, this, &LongLineEdit::FollowTextChange);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &LongLineEdit::FollowCursorMove);
+    connect(this, &QLineEdit::selectionChanged, this, &LongLineEdit::Redraw);
+}
+
+// QLineEdit repaints only the cursor's rectangle as it knows it, which is
+// not where the edit draws a long text.
+void LongLineEdit::Redraw()
+{
+    if (!IsLong()) return;
+    cursorShown_ = true;
+    RestartBlinking();
+    update();
+}
+
+void LongLineEdit::FollowTextChange()
+{
+    ForgetPhasesFrom(editing_ ? changedFrom_ : 0);
+    textDirection_.reset();
+    bidirectional_.reset();
+    wholeLayout_.reset();
+    changedFrom_ = std::numeric_limits<int>::max();
+    // Once long, the edit goes on drawing the text itself while it is
+    // edited, also below kLongText: QLineEdit would take up its own
+    // scrolling where it last left it, not where the text is shown.
+    if (text().size() >= kLongText)
+        SetLong(true);
+    else if (!editing_)
+        SetLong(false);
+    KeepViewForWholeLine();
+    // Changed by setText, or by a path the edit does not make itself.
+    if (!editing_) history_.Clear();
+    Redraw();
+}
+
+// As QLineEdit's: a move of the cursor ends the step being typed.
+void LongLineEdit::FollowCursorMove()
+{
+    if (!editing_) history_.Separate();
+    if (!composed_.isEmpty()) wholeLayout_.reset(); // composed at the cursor
+    // QLineEdit ends composing as it moves the cursor (the edit does it
+    // itself for a long text).
+    if (!IsLong() && !composed_.isEmpty()) ForgetComposed();
+    Redraw();
+}
+
+template <typename Body> void LongLineEdit::Quietly(SignalOrder order, Body body)
+{
+    if (signalsBlocked()) { // inside another, which tells
+        body();
+        return;
+    }
+    const QString textBefore = text();
+    const int cursorBefore = cursorPosition();
+    const bool selectedBefore = hasSelectedText();
+    {
+        const QSignalBlocker quiet(this);
+        body();
+    }
+    FollowCursorMove();
+    const int cursorNow = cursorPosition();
+    const bool textChanged = text() != textBefore;
+    if (order == SignalOrder::Undo && cursorNow != cursorBefore) Q_EMIT cursorPositionChanged(cursorBefore, cursorNow);
+    if (textChanged) {
+        Q_EMIT textEdited(text());
+        Q_EMIT QLineEdit::textChanged(text());
+    }
+    if (order == SignalOrder::Edit) {
+        if (selectedBefore || hasSelectedText()) Q_EMIT selectionChanged();
+        if (cursorNow != cursorBefore) Q_EMIT cursorPositionChanged(cursorBefore, cursorNow);
+    }
 }
 
 // QLineEdit::setText, without laying out a long text whole first.
@@ -844,13 +879,17 @@ void LongLineEdit::ApplyChange(int position, int removed, const QString& inserte
             del();
         else
             insert(inserted);
+        if (signalsBlocked()) FollowTextChange(); // its signal held back
         return;
     }
-    QString changed = text();
-    changed.replace(position, removed, inserted);
-    QLineEdit::setText(changed);
-    setCursorPosition(position + static_cast<int>(inserted.size()));
-    Q_EMIT textEdited(text());
+    // Told as QLineEdit tells an edit of its own, not as setText.
+    Quietly(SignalOrder::Edit, [&] {
+        QString changed = text();
+        changed.replace(position, removed, inserted);
+        QLineEdit::setText(changed);
+        FollowTextChange();
+        setCursorPosition(position + static_cast<int>(inserted.size()));
+    });
 }
 
 // As QLineEdit's word deletions begin: the selection grows from its
@@ -989,14 +1028,18 @@ void LongLineEdit::Delete()
     });
 }
 
+// Told as QLineEdit tells its undo and redo: the cursor's move, then the
+// text's change, and no selection on the way.
 void LongLineEdit::Apply(const std::optional<EditHistory::Step>& step)
 {
     if (!step) return;
     Edit([this, &step] {
-        deselect();
-        for (const EditHistory::Change& change : step->changes)
-            Change(change.position, change.removed, change.inserted);
-        SetCaret(step->caret);
+        Quietly(SignalOrder::Undo, [this, &step] {
+            deselect();
+            for (const EditHistory::Change& change : step->changes)
+                Change(change.position, change.removed, change.inserted);
+            SetCaret(step->caret);
+        });
     });
 }
 

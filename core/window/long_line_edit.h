@@ -138,6 +138,20 @@ private:
 
     void SetLong(bool isLong);
 
+    // What the edit does as its text changes, its cursor moves and its
+    // selection changes (called by the signals, or by Quietly's body).
+    void FollowTextChange();
+    void FollowCursorMove();
+    void Redraw();
+
+    // Runs `body`, which edits, with the edit's signals held back, then
+    // sends them once, as QLineEdit sends them for one of its own edits
+    // (Edit: the text, the selection, the cursor) or for its undo and redo
+    // (Undo: the cursor, then the text). The edit's own following of each
+    // change is the body's to call. Inside another, the outer one tells.
+    enum class SignalOrder { Edit, Undo };
+    template <typename Body> void Quietly(SignalOrder order, Body body);
+
     // Runs `edit`, which changes the text through the functions below: its
     // own moves of the cursor start no new undo step.
     template <typename Body> void Edit(Body edit);
