@@ -152,6 +152,7 @@ template <typename Body> void LongLineEdit::Quietly(SignalOrder order, Body body
         Q_EMIT textEdited(text());
         Q_EMIT QLineEdit::textChanged(text());
     }
+    if (order == SignalOrder::Undo && selectedBefore) Q_EMIT selectionChanged(); // the selection went first
     if (order == SignalOrder::Edit) {
         if (selectedBefore || hasSelectedText()) Q_EMIT selectionChanged();
         if (cursorNow != cursorBefore) Q_EMIT cursorPositionChanged(cursorBefore, cursorNow);
@@ -898,9 +899,19 @@ void LongLineEdit::ApplyChange(int position, int removed, const QString& inserte
 void LongLineEdit::SelectToWordEdge(bool forward)
 {
     if (hasSelectedText() && WordDeleteTakesTheSelection(forward)) return;
-    const int anchor = Anchor();
-    const int edge = WordBoundary(cursorPosition(), forward);
-    setSelection(anchor, edge - anchor);
+    SelectTo(Anchor(), WordBoundary(cursorPosition(), forward));
+}
+
+// As QLineEdit's moves that select: they tell of a changed selection also
+// when nothing changed (at the text's edge, say), where setSelection does not.
+void LongLineEdit::SelectTo(int anchor, int position)
+{
+    const bool selectedBefore = hasSelectedText();
+    const std::array before{selectionStart(), selectionLength(), cursorPosition()};
+    setSelection(anchor, position - anchor);
+    const std::array after{selectionStart(), selectionLength(), cursorPosition()};
+    const bool told = (selectedBefore || hasSelectedText()) && before != after;
+    if (!told) Q_EMIT selectionChanged();
 }
 
 // As QLineEdit's selectAll, which ends the step being typed even when the
@@ -1202,8 +1213,7 @@ bool LongLineEdit::LongTextKey(QKeyEvent* event)
     const int cursor = cursorPosition();
     const int position = found->word ? WordBoundary(cursor, forward) : CharacterBoundary(cursor, forward);
     if (found->select) {
-        const int anchor = Anchor();
-        setSelection(anchor, position - anchor);
+        SelectTo(Anchor(), position);
     } else if (!found->word && hasSelectedText() && ArrowGoesToSelectionEdge()) {
         setCursorPosition(found->forward ? selectionEnd() : selectionStart());
     } else {

@@ -147,8 +147,9 @@ private:
     // Runs `body`, which edits, with the edit's signals held back, then
     // sends them once, as QLineEdit sends them for one of its own edits
     // (Edit: the text, the selection, the cursor) or for its undo and redo
-    // (Undo: the cursor, then the text). The edit's own following of each
-    // change is the body's to call. Inside another, the outer one tells.
+    // (Undo: the cursor, the text, then the selection if there was one).
+    // The edit's own following of each change is the body's to call.
+    // Inside another, the outer one tells.
     enum class SignalOrder { Edit, Undo };
     template <typename Body> void Quietly(SignalOrder order, Body body);
 
@@ -177,6 +178,7 @@ private:
     void Apply(const std::optional<EditHistory::Step>& step);
     void SelectAll();
     void SelectToWordEdge(bool forward);
+    void SelectTo(int anchor, int position);
 
     [[nodiscard]] EditHistory::Caret CaretNow() const;
     // Puts the cursor and the selection back as `caret` has them.
