@@ -272,9 +272,21 @@ int LongLineEdit::ComposedPositionAt(const QPoint& point) const
     // QLineEdit's cursorPositionAt counts the composed text.
     if (!IsLong()) return const_cast<LongLineEdit*>(this)->cursorPositionAt(point);
     const Window window = LaidOut(true);
-    const int local = window.layout->lineAt(0).xToCursor(point.x() - window.topLeft.x());
     const int cursor = cursorPosition();
-    return window.first + local + (cursor < window.first ? static_cast<int>(composed_.size()) : 0);
+    const int composedBefore = cursor < window.first ? static_cast<int>(composed_.size()) : 0;
+    const QTextLine line = window.layout->lineAt(0);
+    const qreal x = point.x() - window.topLeft.x();
+    if (x >= 0 || window.first == 0 || wholeShown_)
+        return window.first + line.xToCursor(x) + composedBefore;
+    // Left of what is laid out (a drag that left the box): laid out back
+    // as far as the pointer, each character at least a quarter of a pixel
+    // wide, as QLineEdit finds the place in its whole line.
+    int from = std::max(window.first - static_cast<int>(std::ceil(-x * 4)) - 8, 0);
+    const int count = window.first - from + static_cast<int>(window.layout->text().size());
+    const std::unique_ptr<QTextLayout> wider = LayOut(from, count, cursor);
+    const QTextLine widerLine = wider->lineAt(0);
+    const qreal start = widerLine.cursorToX(window.first - from) - line.cursorToX(0);
+    return from + widerLine.xToCursor(start + x) + (cursor < from ? static_cast<int>(composed_.size()) : 0);
 }
 
 bool LongLineEdit::OnComposedText(const QPoint& point) const
