@@ -36,6 +36,12 @@
 // path the edit does not make itself (a text dragged out of it) starts the
 // history again, as setText does in QLineEdit.
 // tests/long_line_edit_test.cpp holds it to QLineEdit's behaviour.
+//
+// One class, its members in three files by concern: long_line_edit.cpp the
+// widget (events, painting, switching between QLineEdit's drawing and the
+// edit's own), long_line_edit_editing.cpp the edits (commands, history and
+// the signals they send) and long_line_geometry.cpp the line (what is laid
+// out, where each character stands, the view's scroll).
 #pragma once
 
 #include <QBasicTimer>
@@ -47,6 +53,7 @@
 #include "edit_history.h"
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -151,11 +158,11 @@ private:
     // The edit's own following of each change is the body's to call.
     // Inside another, the outer one tells.
     enum class SignalOrder { Edit, Undo };
-    template <typename Body> void Quietly(SignalOrder order, Body body);
+    void Quietly(SignalOrder order, const std::function<void()>& body);
 
     // Runs `edit`, which changes the text through the functions below: its
     // own moves of the cursor start no new undo step.
-    template <typename Body> void Edit(Body edit);
+    void Edit(const std::function<void()>& edit);
 
     // Replaces `removed` characters from `position` with `inserted`, the
     // cursor after them. Small changes go through QLineEdit's insert and
@@ -164,7 +171,7 @@ private:
     void Change(int position, int removed, const QString& inserted);
     // Runs `change`, which changes the text from `position` on, inserting
     // `inserted`: the view stays where QLineEdit's scroll keeps it.
-    template <typename Body> void KeepingTheView(int position, const QString& inserted, Body change);
+    void KeepingTheView(int position, const QString& inserted, const std::function<void()>& change);
     void ApplyChange(int position, int removed, const QString& inserted);
 
     // QLineEdit's edits, with their history recorded as QLineEdit records
@@ -280,6 +287,9 @@ private:
     // Shows the text from `position`, at the left edge as QLineEdit rounds
     // it; or from `into` pixels further, into the text being composed there.
     void ShowFrom(int position, qreal into = 0);
+
+    // Whether QLineEdit draws `c` as a blank (asked of a QLineEdit once).
+    static bool IsShownAsBlank(QChar c);
 
     // Whether `text` moves text across the line when laid out: it holds
     // right-to-left letters or digits, or bidirectional controls.
