@@ -58,7 +58,36 @@ bool SkinTextBox::Fits(const QFontMetricsF& metrics) const
 void SkinTextBox::SetSurround(const QImage& surround)
 {
     surround_ = surround;
+    outerLine_ = QImage();
     update();
+}
+
+const QImage& SkinTextBox::OuterLine()
+{
+    const QColor window = palette().color(QPalette::Window);
+    if (outerLine_.size() == size() && outerLineWindow_ == window) return outerLine_;
+    outerLineWindow_ = window;
+    outerLine_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    outerLine_.fill(Qt::transparent);
+    // Each pixel against the pixel outside it (the surround starts a pixel
+    // before the box).
+    const auto outside = [&](int x, int y) {
+        const QPoint at(x + 1, y + 1);
+        const QColor colour = surround_.valid(at) ? surround_.pixelColor(at) : QColor();
+        return colour.isValid() && colour.alpha() == 255 ? colour : window;
+    };
+    const QRect r = outerLine_.rect();
+    for (int line = 0; line < kFocusOuter; ++line) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            outerLine_.setPixelColor(x, r.top() + line, InkOn(outside(x, r.top() - 1)));
+            outerLine_.setPixelColor(x, r.bottom() - line, InkOn(outside(x, r.bottom() + 1)));
+        }
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            outerLine_.setPixelColor(r.left() + line, y, InkOn(outside(r.left() - 1, y)));
+            outerLine_.setPixelColor(r.right() - line, y, InkOn(outside(r.right() + 1, y)));
+        }
+    }
+    return outerLine_;
 }
 
 void SkinTextBox::paintEvent(QPaintEvent* event)
@@ -66,25 +95,11 @@ void SkinTextBox::paintEvent(QPaintEvent* event)
     LongLineEdit::paintEvent(event);
     if (!hasFocus()) return;
     QPainter painter(this);
-    // Filled, not stroked, so that each line lies on whole pixels at any
-    // scale. The outer line pixel by pixel, against the pixel outside it.
-    const QColor window = palette().color(QPalette::Window);
-    const auto outside = [&](int x, int y) {
-        const QPoint at(x + 1, y + 1); // the surround starts a pixel before the box
-        const QColor colour = surround_.valid(at) ? surround_.pixelColor(at) : QColor();
-        return colour.isValid() && colour.alpha() == 255 ? colour : window;
-    };
-    const QRect r = rect();
-    for (int x = r.left(); x <= r.right(); ++x) {
-        painter.fillRect(x, r.top(), 1, kFocusOuter, InkOn(outside(x, r.top() - 1)));
-        painter.fillRect(x, r.bottom(), 1, kFocusOuter, InkOn(outside(x, r.bottom() + 1)));
-    }
-    for (int y = r.top() + kFocusOuter; y <= r.bottom() - kFocusOuter; ++y) {
-        painter.fillRect(r.left(), y, kFocusOuter, 1, InkOn(outside(r.left() - 1, y)));
-        painter.fillRect(r.right(), y, kFocusOuter, 1, InkOn(outside(r.right() + 1, y)));
-    }
+    // Whole pixels at any scale: the outer line an image of the box's
+    // logical pixels, the inner one filled, not stroked.
+    painter.drawImage(QPoint(0, 0), OuterLine());
     const QColor frame = FocusFrameColour(palette().color(QPalette::Highlight), palette().color(QPalette::Base));
-    const QRect inner = r.adjusted(kFocusOuter, kFocusOuter, -kFocusOuter, -kFocusOuter);
+    const QRect inner = rect().adjusted(kFocusOuter, kFocusOuter, -kFocusOuter, -kFocusOuter);
     const QRect face = inner.adjusted(kFocusInner, kFocusInner, -kFocusInner, -kFocusInner);
     painter.fillRect(QRect(inner.left(), inner.top(), inner.width(), kFocusInner), frame);
     painter.fillRect(QRect(inner.left(), face.bottom() + 1, inner.width(), kFocusInner), frame);

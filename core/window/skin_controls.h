@@ -181,7 +181,12 @@ protected:
     bool Fits(const QFontMetricsF& metrics) const override;
 
 private:
+    // The outer line, drawn once for each size and surround.
+    [[nodiscard]] const QImage& OuterLine();
+
     QImage surround_;
+    QImage outerLine_;
+    QColor outerLineWindow_; // the window colour it was drawn with
 };
 
 class SkinButton;
