@@ -996,8 +996,13 @@ private Q_SLOTS:
         }
         calc::Form1 form(expected.skin());
         ShowAndActivate(form);
-        const auto colourAt = [&form](QPoint at) {
-            const QImage shot = form.grab().toImage();
+        QImage shot;
+        // The window as drawn once the focus change has been handled.
+        const auto look = [&form, &shot] {
+            QCoreApplication::processEvents();
+            shot = form.grab().toImage();
+        };
+        const auto colourAt = [&shot](QPoint at) {
             return QColor(shot.pixel((QPointF(at) * shot.devicePixelRatio()).toPoint()));
         };
         for (const char* name : {"Text1", "Text2", "Text3"}) {
@@ -1006,8 +1011,10 @@ private Q_SLOTS:
             box->clear();
             const QRect r = box->geometry();
             const int middle = r.center().y();
+            look();
             const QColor faceBefore = colourAt(QPoint(r.left() + 6, middle));
             box->setFocus();
+            look();
             const QColor face = colourAt(QPoint(r.left() + 6, middle));
             QCOMPARE(face, faceBefore);
             // Each side that borders the window's inside: its outer line
