@@ -58,35 +58,45 @@ bool SkinTextBox::Fits(const QFontMetricsF& metrics) const
 void SkinTextBox::SetSurround(const QImage& surround)
 {
     surround_ = surround;
-    outerLine_ = QImage();
+    outerLine_.clear();
     update();
 }
 
-const QImage& SkinTextBox::OuterLine()
+const std::vector<SkinTextBox::Run>& SkinTextBox::OuterLine()
 {
+    static_assert(kFocusOuter == 1, "the outer line is worked out a pixel wide");
     const QColor window = palette().color(QPalette::Window);
-    if (outerLine_.size() == size() && outerLineWindow_ == window) return outerLine_;
+    if (!outerLine_.empty() && outerLineSize_ == size() && outerLineWindow_ == window) return outerLine_;
+    outerLine_.clear();
+    outerLineSize_ = size();
     outerLineWindow_ = window;
-    outerLine_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    outerLine_.fill(Qt::transparent);
     // Each pixel against the pixel outside it (the surround starts a pixel
-    // before the box).
-    const auto outside = [&](int x, int y) {
+    // before the box); neighbours of one ink make one run.
+    const auto inkOutside = [&](int x, int y) {
         const QPoint at(x + 1, y + 1);
         const QColor colour = surround_.valid(at) ? surround_.pixelColor(at) : QColor();
-        return colour.isValid() && colour.alpha() == 255 ? colour : window;
+        return InkOn(colour.isValid() && colour.alpha() == 255 ? colour : window);
     };
-    const QRect r = outerLine_.rect();
-    for (int line = 0; line < kFocusOuter; ++line) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            outerLine_.setPixelColor(x, r.top() + line, InkOn(outside(x, r.top() - 1)));
-            outerLine_.setPixelColor(x, r.bottom() - line, InkOn(outside(x, r.bottom() + 1)));
+    const auto add = [this](const QRect& pixel, const QColor& ink) {
+        if (!outerLine_.empty() && outerLine_.back().colour == ink) {
+            QRect& last = outerLine_.back().rect;
+            if (last.united(pixel).width() * last.united(pixel).height() == last.width() * last.height() + 1 &&
+                (last.height() == 1 || last.width() == 1)) {
+                last = last.united(pixel);
+                return;
+            }
         }
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            outerLine_.setPixelColor(r.left() + line, y, InkOn(outside(r.left() - 1, y)));
-            outerLine_.setPixelColor(r.right() - line, y, InkOn(outside(r.right() + 1, y)));
-        }
-    }
+        outerLine_.push_back({pixel, ink});
+    };
+    const QRect r = rect();
+    for (int x = r.left(); x <= r.right(); ++x)
+        add(QRect(x, r.top(), 1, 1), inkOutside(x, r.top() - 1));
+    for (int x = r.left(); x <= r.right(); ++x)
+        add(QRect(x, r.bottom(), 1, 1), inkOutside(x, r.bottom() + 1));
+    for (int y = r.top() + 1; y < r.bottom(); ++y)
+        add(QRect(r.left(), y, 1, 1), inkOutside(r.left() - 1, y));
+    for (int y = r.top() + 1; y < r.bottom(); ++y)
+        add(QRect(r.right(), y, 1, 1), inkOutside(r.right() + 1, y));
     return outerLine_;
 }
 
@@ -95,9 +105,9 @@ void SkinTextBox::paintEvent(QPaintEvent* event)
     LongLineEdit::paintEvent(event);
     if (!hasFocus()) return;
     QPainter painter(this);
-    // Whole pixels at any scale: the outer line an image of the box's
-    // logical pixels, the inner one filled, not stroked.
-    painter.drawImage(QPoint(0, 0), OuterLine());
+    // Filled, not stroked, so that each line lies on whole pixels at any scale.
+    for (const Run& run : OuterLine())
+        painter.fillRect(run.rect, run.colour);
     const QColor frame = FocusFrameColour(palette().color(QPalette::Highlight), palette().color(QPalette::Base));
     const QRect inner = rect().adjusted(kFocusOuter, kFocusOuter, -kFocusOuter, -kFocusOuter);
     const QRect face = inner.adjusted(kFocusInner, kFocusInner, -kFocusInner, -kFocusInner);

@@ -181,12 +181,18 @@ protected:
     bool Fits(const QFontMetricsF& metrics) const override;
 
 private:
-    // The outer line, drawn once for each size and surround.
-    [[nodiscard]] const QImage& OuterLine();
+    // The outer line as runs of one colour, worked out once for each size
+    // and surround.
+    struct Run {
+        QRect rect;
+        QColor colour;
+    };
+    [[nodiscard]] const std::vector<Run>& OuterLine();
 
     QImage surround_;
-    QImage outerLine_;
-    QColor outerLineWindow_; // the window colour it was drawn with
+    std::vector<Run> outerLine_;
+    QSize outerLineSize_;
+    QColor outerLineWindow_; // the window colour it was worked out with
 };
 
 class SkinButton;
