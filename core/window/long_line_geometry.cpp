@@ -116,17 +116,8 @@ QRect LongLineEdit::CharacterRect(int offset) const
         line.xToCursor((leading + trailing) / 2, QTextLine::CursorOnCharacter) == local)
         return placed(leading, trailing);
     const int length = window.layout->nextCursorPosition(local) - local;
-    qreal left = std::numeric_limits<qreal>::max();
-    qreal right = std::numeric_limits<qreal>::lowest();
-    for (const QGlyphRun& run : line.glyphRuns(local, length)) {
-        const QList<QPointF> positions = run.positions();
-        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
-        for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i) {
-            left = std::min(left, positions.at(i).x());
-            right = std::max(right, positions.at(i).x() + advances.at(i).x());
-        }
-    }
-    return left <= right ? placed(left, right) : placed(leading, trailing);
+    const QRect glyphs = RangeRect(offset, offset + length);
+    return glyphs.isNull() ? placed(leading, trailing) : glyphs;
 }
 
 QRect LongLineEdit::RangeRect(int start, int end) const
