@@ -258,10 +258,18 @@ int main(int argc, char** argv)
         Print(label, figures, reference);
         std::printf("  %-28s %10.1f×\n", "peak memory / text in UTF-16", figures.rssMiB / (2.0 * mebibytes));
     }
-    // An Arabic number ("٠٫٧٧٧…", as ar_EG writes it): the box lays the
-    // whole line out for each change, as its digits run right to left.
+    // An Arabic number ("٠٫٧٧٧…", as ar_EG writes it): its digits run left
+    // to right in the order they are kept, and the box lays out only the
+    // part it shows.
     const QString arabic = QStringLiteral("\u0660\u066b") + QString(1024 * 1024 - 2, QChar(0x0667));
-    Print("1 MiB of Arabic digits in Text1, laid out whole (ratio to five characters):",
+    Print("1 MiB of Arabic digits in Text1 (ratio to five characters):",
           Measure(arabic, kRounds, kIdleMilliseconds), reference);
+    // One Hebrew letter in the middle of the digits: the line runs right to
+    // left, its halves change places, and the box lays the whole line out
+    // for each change.
+    QString hebrew = QStringLiteral("0,") + QString(1024 * 1024 - 2, QLatin1Char('7'));
+    hebrew[hebrew.size() / 2] = QChar(0x05d0);
+    Print("1 MiB of digits with one Hebrew letter, laid out whole (ratio to five characters):",
+          Measure(hebrew, kRounds, kIdleMilliseconds), reference);
     return 0;
 }

@@ -8,6 +8,7 @@
 // open, and the picture of the edit compared. A failing seed is shrunk to
 // the fewest steps that still differ and printed.
 // Runs under X11 (tests/with_xvfb.sh), which has a PRIMARY selection.
+#include "line_bidi.h"
 #include "long_line_edit.h"
 
 #include <QApplication>
@@ -233,8 +234,12 @@ State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
 // are, and the line breaks, controls, object replacement characters, tabs,
 // combining marks and emoji a paste can bring; and right-to-left text, if
 // asked.
-QString StartText(std::mt19937& random, int length, bool rightToLeft = false)
+QString StartText(std::mt19937& random, int length, bool rightToLeft = false, bool longRuns = false)
 {
+    // Long runs of digits and of Hebrew letters, if asked, which the edit
+    // lays out condensed where they lie far from the cursor.
+    const QStringList runs = {QString(300, QLatin1Char('7')), QStringLiteral("\u05d0\u05d1\u05d2").repeated(40),
+                              QString(100, QChar(0x0661))};
     QStringList pieces = {QStringLiteral("1234567890"), QStringLiteral(" "),
                           QStringLiteral(","),          QStringLiteral("-12,5 34.5 "),
                           QStringLiteral("\u00a0000"),  QStringLiteral("12\n34"),
@@ -242,6 +247,11 @@ QString StartText(std::mt19937& random, int length, bool rightToLeft = false)
                           QStringLiteral("1,5\t2"),     QStringLiteral("e\u0301"),
                           QStringLiteral("\U0001F600")};
     if (rightToLeft) pieces += kRightToLeft;
+    if (longRuns) {
+        // (A text with tabs is laid out whole.)
+        pieces.removeAll(QStringLiteral("1,5\t2"));
+        pieces += runs + runs + runs;
+    }
     QString text;
     while (text.size() < length)
         text += pieces.at(static_cast<qsizetype>(random() % pieces.size()));
@@ -567,24 +577,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<bool>("mouse");
+        QTest::addColumn<bool>("longRuns");
         for (unsigned seed = 1; seed <= 100; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed))) << seed << false;
+            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed))) << seed << false << false;
         for (unsigned seed = 1; seed <= 100; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true;
+            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
         // Seeds of longer local runs that found a difference, since mended.
-        QTest::newRow("keys, seed 496") << 496U << false;
+        QTest::newRow("keys, seed 496") << 496U << false << false;
         for (const unsigned seed : {142U, 593U, 616U})
-            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true;
+            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
+        // Texts of 30,000 characters with long runs of digits and of Hebrew
+        // letters, right to left in two of three.
+        for (unsigned seed = 1; seed <= 8; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("long runs, keys and mouse, seed %1").arg(seed)))
+                << seed << true << true;
     }
     void sameAsQLineEdit()
     {
         QFETCH(unsigned, seed);
         QFETCH(bool, mouse);
+        QFETCH(bool, longRuns);
         std::mt19937 random(seed);
-        const int length = calc::LongLineEdit::kLongText - 12 + static_cast<int>(random() % 24);
+        const int length =
+            (longRuns ? 30000 : calc::LongLineEdit::kLongText) - 12 + static_cast<int>(random() % 24);
         // One sequence in three starts with right-to-left text in it,
         // another in three types some.
-        const QString start = StartText(random, length, seed % 3 == 0);
+        QString start = StartText(random, length, seed % 3 == 0, longRuns);
+        if (longRuns && seed % 3 != 2) start.prepend(QChar(0x05d0));
         const QStringList typedTexts = seed % 3 == 1 ? kTyped + kRightToLeft : kTyped;
         int cursor = static_cast<int>(random() % static_cast<unsigned>(start.size() + 1));
         if (cursor < start.size() && start.at(cursor).isLowSurrogate()) --cursor; // as a user can place it
@@ -1363,6 +1382,67 @@ private Q_SLOTS:
         QTest::newRow("Arabic composed at the start and given up")
             << QStringLiteral("12 34 e") + digits << 3000 << std::vector<Step>{KeyStep("Home"), compose, commit}
             << false;
+        // Arabic digits with no strong character run left to right in the
+        // order they are kept, and are drawn by parts; a blank between two
+        // of them turns the pair round, and the whole line is laid out.
+        const QString arabicNumber = QStringLiteral("\u0660\u066b") + QString(6000, QChar(0x0667));
+        Step arabicDigitsPaste = KeyStep("Ctrl+V");
+        arabicDigitsPaste.clipboard = QStringLiteral("\u0661\u0662\u066c\u0663");
+        QTest::newRow("an Arabic number, edited")
+            << arabicNumber << 3000
+            << std::vector<Step>{KeyStep("Left"), TypeStep(QStringLiteral("\u0665")), KeyStep("Ctrl+Left"),
+                                 KeyStep("Shift+End"), arabicDigitsPaste, KeyStep("Ctrl+Z"), KeyStep("Home")}
+            << false;
+        QTest::newRow("Arabic digits among ours")
+            << digits.left(3000) + QStringLiteral("\u0661\u0662\u066b\u0663") + digits.left(3000) << 2998
+            << std::vector<Step>{KeyStep("Right"), KeyStep("Right"), KeyStep("Shift+Right"), arabicDigitsPaste,
+                                 KeyStep("Backspace")}
+            << false;
+        QTest::newRow("a blank typed between Arabic digits, and taken back")
+            << arabicNumber << 3000
+            << std::vector<Step>{TypeStep(QStringLiteral(" ")), TypeStep(QStringLiteral("\u0661")),
+                                 KeyStep("Left"), KeyStep("Ctrl+Z"), KeyStep("Right")}
+            << false;
+        QTest::newRow("Arabic digits between blanks")
+            << QStringLiteral("\u0661\u0662 \u0663-").repeated(1200) << 3001
+            << std::vector<Step>{KeyStep("Ctrl+Right"), KeyStep("Shift+Left"), KeyStep("Backspace")} << false;
+        // Texts long enough for the line to be laid out condensed away
+        // from the cursor, with the cursor taken far and near.
+        Step click;
+        click.kind = Step::Kind::Click;
+        click.x = 120;
+        Step doubleClick = click;
+        doubleClick.kind = Step::Kind::DoubleClick;
+        doubleClick.x = 40;
+        Step dragLeft;
+        dragLeft.kind = Step::Kind::DragOutLeft;
+        dragLeft.x = 150;
+        Step dragRight = dragLeft;
+        dragRight.kind = Step::Kind::DragOutRight;
+        QString letterAmongDigits(30000, QLatin1Char('7'));
+        letterAmongDigits[15000] = QChar(0x05d0);
+        QTest::newRow("a Hebrew letter among 30,000 digits")
+            << letterAmongDigits << 15000
+            << std::vector<Step>{KeyStep("Left"), KeyStep("Left"), KeyStep("Right"), TypeStep(QStringLiteral("5")),
+                                 KeyStep("Backspace"), KeyStep("Home"), KeyStep("Shift+Right"), click,
+                                 KeyStep("End"), KeyStep("Ctrl+Left"), doubleClick, TypeStep(hebrew),
+                                 KeyStep("Ctrl+Z"), KeyStep("Ctrl+Shift+Z"), dragLeft, KeyStep("Home"), dragRight}
+            << false;
+        QTest::newRow("30,000 digits after a Hebrew word")
+            << hebrew + QString(30000, QLatin1Char('7')) << 20000
+            << std::vector<Step>{KeyStep("Ctrl+Right"), KeyStep("Shift+End"), KeyStep("Backspace"), click,
+                                 KeyStep("Ctrl+Z"), KeyStep("Home"), KeyStep("Shift+Left"), KeyStep("Right"),
+                                 TypeStep(QStringLiteral("12")), dragLeft}
+            << false;
+        QTest::newRow("runs of Hebrew letters and of digits, 30,000 characters")
+            << (QStringLiteral("\u05d0\u05d1\u05d2\u05d3\u05d4\u05d5").repeated(20) +
+                QStringLiteral("1234567890").repeated(12) + QStringLiteral("\u0661\u0662\u0663").repeated(30))
+                   .repeated(90)
+            << 15001
+            << std::vector<Step>{KeyStep("Right"), KeyStep("Right"), TypeStep(QStringLiteral("5")),
+                                 KeyStep("Ctrl+Right"), KeyStep("Ctrl+Shift+Left"), KeyStep("Delete"), click,
+                                 KeyStep("Home"), KeyStep("End"), doubleClick, dragRight}
+            << false;
         QTest::newRow("digits in a program laid out right to left")
             << digits << 3000 << std::vector<Step>{KeyStep("Shift+End"), KeyStep("Ctrl+Left"), TypeStep(hebrew)}
             << true;
@@ -1670,6 +1750,65 @@ private Q_SLOTS:
         if (drawnApartBecause.isEmpty()) return;
         QEXPECT_FAIL("", qPrintable(drawnApartBecause), Continue);
         QVERIFY(FirstDifference(start, cursor, steps, subject, reference) < 0);
+    }
+
+    // The order the edit finds a line shown in, without laying it out, is
+    // the order QTextLayout draws its characters in: random lines of
+    // digits, letters of both directions, blanks, marks, brackets and
+    // explicit embeddings and isolates, in either direction.
+    void shownOrderAsQTextLayout()
+    {
+        const QStringList pieces = {QStringLiteral("1"),      QStringLiteral("\u0663"), QStringLiteral("\u05d0"),
+                                    QStringLiteral("a"),      QStringLiteral(" "),      QStringLiteral(","),
+                                    QStringLiteral("-"),      QStringLiteral("("),      QStringLiteral(")"),
+                                    QStringLiteral("\u0628"), QStringLiteral("\u066b"), QStringLiteral("%"),
+                                    QStringLiteral("\u202b"), QStringLiteral("\u202c"), QStringLiteral("\u2067"),
+                                    QStringLiteral("\u2069"), QStringLiteral("\u200f")};
+        std::mt19937 random(41);
+        for (int round = 0; round < 2000; ++round) {
+            QString line;
+            const int length = 1 + static_cast<int>(random() % 10);
+            for (int i = 0; i < length; ++i)
+                line += pieces.at(static_cast<qsizetype>(random() % pieces.size()));
+            const bool rightToLeft = line.isRightToLeft();
+            QTextLayout layout(line);
+            QTextOption option;
+            option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            // Each drawn character's place, by its glyph's.
+            std::vector<std::pair<qreal, int>> drawn;
+            for (int i = 0; i < line.size(); ++i) {
+                const QList<QGlyphRun> runs = layout.lineAt(0).glyphRuns(i, 1);
+                if (runs.isEmpty() || runs.first().positions().isEmpty()) continue;
+                if (line.at(i).category() == QChar::Other_Format) continue; // a control, drawn as nothing
+                drawn.emplace_back(runs.first().positions().first().x(), i);
+            }
+            std::ranges::sort(drawn);
+            std::vector<int> visual; // the characters in the order the runs give
+            for (const calc::VisualRun& run :
+                 calc::VisualRuns({reinterpret_cast<const char16_t*>(line.constData()),
+                                   static_cast<std::size_t>(line.size())},
+                                  rightToLeft))
+                for (int k = 0; k < run.length; ++k)
+                    visual.push_back(run.rightToLeft ? run.start + run.length - 1 - k : run.start + k);
+            std::vector<int> expected;
+            for (const auto& character : drawn)
+                expected.push_back(character.second);
+            std::erase_if(visual, [&](int i) { return std::ranges::find(expected, i) == expected.end(); });
+            QVERIFY2(visual == expected, qPrintable(QStringLiteral("line \"%1\" (%2)")
+                                                        .arg(line, rightToLeft ? QStringLiteral("right to left")
+                                                                               : QStringLiteral("left to right"))));
+            QCOMPARE(calc::ShownInLogicalOrder({reinterpret_cast<const char16_t*>(line.constData()),
+                                                static_cast<std::size_t>(line.size())},
+                                               false),
+                     std::ranges::none_of(calc::VisualRuns({reinterpret_cast<const char16_t*>(line.constData()),
+                                                            static_cast<std::size_t>(line.size())},
+                                                           false),
+                                          &calc::VisualRun::rightToLeft));
+        }
     }
 };
 

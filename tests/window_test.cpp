@@ -1205,6 +1205,9 @@ private Q_SLOTS:
             QTest::addRow("%s combining", program) << skin << QStringLiteral("12\u0301 34");
             QTest::addRow("%s right to left, long", program) << skin << rightToLeft;
             QTest::addRow("%s right to left, short", program) << skin << rightToLeft.left(40);
+            // Laid out condensed away from the cursor.
+            QTest::addRow("%s 30,000 digits before a Hebrew letter", program)
+                << skin << QString(30000, QLatin1Char('7')) + QStringLiteral("\u05d0");
             for (int row = 0; row < 6; ++row) {
                 QString content;
                 for (int i = 0; i < 12; ++i)

@@ -55,7 +55,9 @@ void LongLineEdit::FollowTextChange()
     ForgetPhasesFrom(editing_ ? changedFrom_ : 0);
     textDirection_.reset();
     bidirectional_.reset();
-    wholeLayout_.reset();
+    outOfOrder_.reset();
+    order_.reset();
+    ForgetWholeLine();
     changedFrom_ = std::numeric_limits<int>::max();
     // Once long, the edit goes on drawing the text itself while it is
     // edited, also below kLongText: QLineEdit would take up its own
@@ -74,7 +76,7 @@ void LongLineEdit::FollowTextChange()
 void LongLineEdit::FollowCursorMove()
 {
     if (!editing_) history_.Separate();
-    if (!composed_.isEmpty()) wholeLayout_.reset(); // composed at the cursor
+    if (!composed_.isEmpty()) ForgetWholeLine(); // composed at the cursor
     // QLineEdit ends composing as it moves the cursor (the edit does it
     // itself for a long text).
     if (!IsLong() && !composed_.isEmpty()) ForgetComposed();
@@ -105,7 +107,7 @@ void LongLineEdit::ForgetComposed()
     composed_.clear();
     composedFormats_.clear();
     composedCursor_ = 0;
-    wholeLayout_.reset();
+    ForgetWholeLine();
     KeepViewForWholeLine();
 }
 
@@ -156,10 +158,12 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
         topLeft = window.topLeft - QPointF(shown->lineAt(0).cursorToX(window.first - first), 0);
     }
 
+    if (wholeShown_) cursor = window.Local(cursorPosition()) + composedCursor_;
+    const auto local = [&](int offset) { return wholeShown_ ? window.Local(offset) : offset - first; };
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
-        const int start = std::max(selectionStart() - first, 0);
-        const int end = std::min(selectionEnd() - first, static_cast<int>(shown->text().size()));
+        const int start = std::max(local(selectionStart()), 0);
+        const int end = std::min(local(selectionEnd()), static_cast<int>(shown->text().size()));
         if (start < end) {
             QTextLayout::FormatRange selected;
             selected.start = start;
@@ -459,7 +463,7 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
                 if (format.isValid()) composedFormats_.append({attribute.start, attribute.length, format});
             }
         }
-        wholeLayout_.reset();
+        ForgetWholeLine();
         KeepViewForWholeLine();
         update();
     });
@@ -504,10 +508,11 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
         // As QLineEdit's, with the text being composed, and the cursor's
         // place in it added to either end's.
-        const Window window = LaidOut(true);
         const int position = query == Qt::ImCursorRectangle ? cursorPosition() : Anchor();
+        Window window = LaidOut(true);
+        if (window.pieces && position < text().size() && !window.Holds(position)) window = LaidOut(true, false);
         const QTextLine line = window.layout->lineAt(0);
-        const int local = std::clamp(position - window.first + composedCursor_, 0,
+        const int local = std::clamp(window.Local(position) + composedCursor_, 0,
                                      static_cast<int>(window.layout->text().size() + composed_.size()));
         // The rectangle QLineEdit gives: the cursor and a margin.
         const int x = qRound(window.topLeft.x() + line.cursorToX(local));
@@ -525,7 +530,8 @@ void LongLineEdit::changeEvent(QEvent* event)
         asciiKerning_.clear();
         advances_.clear();
         kerning_.clear();
-        wholeLayout_.reset();
+        letterSpacingIsExact_.reset();
+        ForgetWholeLine();
     }
     QLineEdit::changeEvent(event);
 }

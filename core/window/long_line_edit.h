@@ -6,11 +6,12 @@
 //
 // A long text (kLongText characters or more) is laid out, drawn and
 // measured by the edit itself, only around the part that is shown, to the
-// pixel where QLineEdit would draw it. A long text with right-to-left
-// letters or digits in it (or in what an input method composes) is laid
-// out whole, once for each change, as QLineEdit lays it out: its parts
-// move across the line as a whole, and a part alone is not laid out as the
-// whole line has it. Once long, the text stays drawn by
+// pixel where QLineEdit would draw it. A long text that the bidirectional
+// algorithm shows out of the order it is kept in (right-to-left letters,
+// digits of Arabic script between blanks), or with right-to-left text in
+// what an input method composes, is laid out whole, once for each change,
+// as QLineEdit lays it out: its parts move across the line as a whole, and
+// a part alone is not laid out as the whole line has it. Once long, the text stays drawn by
 // the edit while it is edited, also below kLongText (QLineEdit would take up
 // its scrolling where it left it); a text set by setText is drawn by
 // QLineEdit again when it is short. Qt 6.4's
@@ -51,12 +52,14 @@
 #include <QTextLayout>
 
 #include "edit_history.h"
+#include "line_bidi.h"
 
 #include <array>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace calc {
@@ -133,10 +136,28 @@ protected:
 
 private:
     // The part of the text that is laid out, and where it is drawn.
+    // Characters [whole, whole + length) of the text, at `local` on in a
+    // layout: as they are, or condensed into one character as wide as they
+    // are shown.
+    struct Piece {
+        int whole = 0;
+        int local = 0;
+        int length = 0;
+        bool condensed = false;
+    };
     struct Window {
         std::shared_ptr<const QTextLayout> layout;
         int first = 0;   // the index of its first character in the whole text
         QPointF topLeft; // where its line starts, in the edit's coordinates
+        // The pieces of a condensed whole line, in the text's order; none
+        // for a layout of the text from `first` on, as it is.
+        std::shared_ptr<const std::vector<Piece>> pieces;
+        // The place in the layout of the place `offset` in the text (one
+        // in a condensed piece: its start, or its end past it), and back.
+        [[nodiscard]] int Local(int offset) const;
+        [[nodiscard]] int Whole(int local) const;
+        // Whether the character at `offset` is laid out as it is.
+        [[nodiscard]] bool Holds(int offset) const;
     };
 
     // QLineEdit::setEchoMode, keeping the edit's input-method hints (it sets
@@ -270,6 +291,8 @@ private:
     // past a tab stop at `from`: gives `x` and the advances since the last
     // tab (or `from`), and tells `atTab` that sum where each tab starts.
     template <typename AtTab> qreal Walk(int from, int to, qreal x, AtTab atTab) const;
+    // Walk from 0 over characters with no tab among them.
+    [[nodiscard]] qreal Advances(int from, int to) const;
     // The direction QLineEdit lays the text out in: its first strong
     // character's, left to right without one, whatever the edit's layout
     // direction.
@@ -296,14 +319,46 @@ private:
     static bool Bidirectional(QStringView text);
     // Whether the text is, kept until it changes.
     [[nodiscard]] bool TextIsBidirectional() const;
-    // Whether the text, or what an input method composes in it, is
-    // Bidirectional: then a part of it is not laid out as in the whole
-    // line, and the whole line is laid out and scrolled as QLineEdit
-    // scrolls it.
+    // The text as QLineEdit lays it out, some characters as blanks.
+    [[nodiscard]] std::u16string ShownText() const;
+    // Whether the text is Bidirectional and not shown in the order it is
+    // kept (digits of Arabic script alone are), kept until it changes.
+    [[nodiscard]] bool TextShownOutOfOrder() const;
+    // Whether the text is TextShownOutOfOrder, or what an input method
+    // composes in it is Bidirectional: then a part of it is not laid out as
+    // in the whole line, and the whole line is laid out and scrolled as
+    // QLineEdit scrolls it.
     [[nodiscard]] bool WholeLine() const;
     // The whole text laid out as QLineEdit lays it out, with the text being
     // composed at the cursor; kept until either changes.
     [[nodiscard]] std::shared_ptr<const QTextLayout> WholeLayout() const;
+    // The whole line as it stands around the cursor, for a long text with
+    // nothing being composed: the characters within reach of the cursor in
+    // the order they are shown, as they are, and each long run of digits
+    // or Hebrew letters farther away condensed into one character as wide
+    // as the run (QTextLayout takes a fifth of a second for a mebibyte).
+    // WholeLayout where nothing can be condensed. Kept until the text or
+    // the font changes or the cursor moves out of reach.
+    [[nodiscard]] Window WholeLineNearCursor() const;
+    // Whether a character's letter spacing widens it by just that much,
+    // asked of a layout once for each font.
+    [[nodiscard]] bool LetterSpacingIsExact() const;
+    // The index in Order's runs of the run that holds the character at
+    // `position` (or the last character).
+    [[nodiscard]] int RunOf(int position) const;
+    // Where the place `position` stands in the order the line is shown.
+    [[nodiscard]] int VisualIndex(int position) const;
+    // The runs of the text as the bidirectional algorithm shows them, by
+    // the order they are shown and by their place in the text; until it
+    // changes.
+    struct ShownOrder {
+        std::vector<VisualRun> runs;
+        std::vector<int> visualStart; // of each run
+        std::vector<int> byStart;     // the runs' indexes, by their start in the text
+    };
+    [[nodiscard]] const ShownOrder& Order() const;
+    // Forgets every layout of the whole line.
+    void ForgetWholeLine();
     // Where the place `position` stands in the whole line of a text that is
     // not Bidirectional, summed from the characters' advances.
     [[nodiscard]] qreal LineX(int position) const;
@@ -322,7 +377,10 @@ private:
     // The shown part as it was last scrolled, or the whole line; with the
     // text being composed at the cursor, if asked (always, for the whole
     // line).
-    [[nodiscard]] Window LaidOut(bool withComposed = false) const;
+    // The whole line condensed near the cursor unless `condensed` is false.
+    [[nodiscard]] Window LaidOut(bool withComposed = false, bool condensed = true) const;
+    // LaidOut, with the character at `offset` laid out as it is.
+    [[nodiscard]] Window LaidOutHolding(int offset) const;
     [[nodiscard]] Window ShortLaidOut() const;
     [[nodiscard]] QPointF TopLeft() const;
 
@@ -363,7 +421,14 @@ private:
     bool wholeShown_ = false;
     int scroll_ = 0;
     mutable std::optional<bool> bidirectional_;              // of the text, until it changes
+    mutable std::optional<bool> outOfOrder_;                 // TextShownOutOfOrder, until it changes
     mutable std::shared_ptr<const QTextLayout> wholeLayout_; // WholeLayout
+    mutable Window condensed_;        // WholeLineNearCursor, with no layout when forgotten
+    // The visual indexes it was condensed around: of the characters after
+    // and before the cursor.
+    mutable std::array<int, 2> condensedAround_{};
+    mutable std::optional<ShownOrder> order_;
+    mutable std::optional<bool> letterSpacingIsExact_; // for the font
     bool cursorShown_ = true;
     // The text an input method is composing, which QLineEdit does not keep
     // in NoEcho mode: its formats, counted from its start, and the cursor

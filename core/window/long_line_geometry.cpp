@@ -5,6 +5,7 @@
 // character stands (advances, kerning, tab stops), how the view scrolls as
 // QLineEdit's does, and the places screen readers and the mouse ask for.
 #include "long_line_edit.h"
+#include "line_bidi.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -94,8 +95,8 @@ bool LongLineEdit::IsShownAsBlank(QChar c)
 QRect LongLineEdit::CharacterRect(int offset) const
 {
     if (offset < 0 || offset >= text().size()) return {};
-    const Window window = IsLong() ? LaidOut() : ShortLaidOut();
-    const int local = offset - window.first;
+    const Window window = IsLong() ? LaidOutHolding(offset) : ShortLaidOut();
+    const int local = window.Local(offset);
     if (local < 0 || local >= window.layout->text().size()) return {};
     const QTextLine line = window.layout->lineAt(0);
     const auto placed = [&](qreal left, qreal right) {
@@ -115,16 +116,18 @@ QRect LongLineEdit::CharacterRect(int offset) const
     if (leading != trailing &&
         line.xToCursor((leading + trailing) / 2, QTextLine::CursorOnCharacter) == local)
         return placed(leading, trailing);
-    const int length = window.layout->nextCursorPosition(local) - local;
+    const int length = window.Whole(window.layout->nextCursorPosition(local)) - offset;
     const QRect glyphs = RangeRect(offset, offset + length);
     return glyphs.isNull() ? placed(leading, trailing) : glyphs;
 }
 
 QRect LongLineEdit::RangeRect(int start, int end) const
 {
-    const Window window = IsLong() ? LaidOut() : ShortLaidOut();
-    const int from = std::max(start - window.first, 0);
-    const int to = std::min(end - window.first, static_cast<int>(window.layout->text().size()));
+    Window window = IsLong() ? LaidOut() : ShortLaidOut();
+    if (window.pieces && !std::ranges::all_of(std::array{start, end - 1}, [&](int at) { return window.Holds(at); }))
+        window = LaidOut(false, false);
+    const int from = std::max(window.Local(start), 0);
+    const int to = std::min(window.Local(end), static_cast<int>(window.layout->text().size()));
     if (from >= to) return {};
     const QTextLine line = window.layout->lineAt(0);
     qreal left = std::numeric_limits<qreal>::max();
@@ -145,10 +148,17 @@ QRect LongLineEdit::RangeRect(int start, int end) const
 // end past its last character.
 int LongLineEdit::CharacterAt(const QPoint& point) const
 {
-    const Window window = IsLong() ? LaidOut() : ShortLaidOut();
-    const int local =
-        window.layout->lineAt(0).xToCursor(point.x() - window.topLeft.x(), QTextLine::CursorOnCharacter);
-    const int found = std::clamp(window.first + local, 0, static_cast<int>(text().size()));
+    Window window = IsLong() ? LaidOut() : ShortLaidOut();
+    const auto at = [&] {
+        const int local =
+            window.layout->lineAt(0).xToCursor(point.x() - window.topLeft.x(), QTextLine::CursorOnCharacter);
+        return std::clamp(window.Whole(local), 0, static_cast<int>(text().size()));
+    };
+    int found = at();
+    if (window.pieces && found < text().size() && !window.Holds(found)) {
+        window = LaidOut(false, false);
+        found = at();
+    }
     // On the last character of a right-to-left line, at its left end,
     // QTextLine gives the line's end.
     const auto holds = [&](int offset) {
@@ -181,7 +191,14 @@ int LongLineEdit::ComposedPositionAt(const QPoint& point) const
     const int composedBefore = cursor < window.first ? static_cast<int>(composed_.size()) : 0;
     const QTextLine line = window.layout->lineAt(0);
     const qreal x = point.x() - window.topLeft.x();
-    if (x >= 0 || window.first == 0 || wholeShown_)
+    if (wholeShown_) {
+        // (Nothing is condensed while an input method composes.)
+        const int found = window.Whole(line.xToCursor(x));
+        if (!window.pieces || found >= text().size() || window.Holds(found)) return found;
+        const Window uncondensed = LaidOut(false, false);
+        return uncondensed.layout->lineAt(0).xToCursor(point.x() - uncondensed.topLeft.x());
+    }
+    if (x >= 0 || window.first == 0)
         return window.first + line.xToCursor(x) + composedBefore;
     // Left of what is laid out (a drag that left the box): laid out back
     // as far as the pointer, each character at least a quarter of a pixel
@@ -367,7 +384,24 @@ bool LongLineEdit::TextIsBidirectional() const
     return *bidirectional_;
 }
 
-bool LongLineEdit::WholeLine() const { return TextIsBidirectional() || Bidirectional(composed_); }
+std::u16string LongLineEdit::ShownText() const
+{
+    const QString whole = text();
+    std::u16string shown(reinterpret_cast<const char16_t*>(whole.constData()), static_cast<std::size_t>(whole.size()));
+    for (char16_t& c : shown)
+        if (IsShownAsBlank(QChar(c))) c = u' ';
+    return shown;
+}
+
+bool LongLineEdit::TextShownOutOfOrder() const
+{
+    if (!outOfOrder_)
+        outOfOrder_ = TextIsBidirectional() &&
+                      (TextDirection() == Qt::RightToLeft || !ShownInLogicalOrder(ShownText(), false));
+    return *outOfOrder_;
+}
+
+bool LongLineEdit::WholeLine() const { return TextShownOutOfOrder() || Bidirectional(composed_); }
 
 std::shared_ptr<const QTextLayout> LongLineEdit::WholeLayout() const
 {
@@ -503,6 +537,11 @@ template <typename AtTab> qreal LongLineEdit::Walk(int from, int to, qreal x, At
     return x;
 }
 
+qreal LongLineEdit::Advances(int from, int to) const
+{
+    return Walk(from, to, 0, [](qreal) {});
+}
+
 qreal LongLineEdit::Phase(int position) const
 {
     position = std::clamp(position, 0, static_cast<int>(text().size()));
@@ -530,14 +569,17 @@ void LongLineEdit::ShowFrom(int position, qreal into)
 }
 
 // The shown part as it was last scrolled.
-LongLineEdit::Window LongLineEdit::LaidOut(bool withComposed) const
+LongLineEdit::Window LongLineEdit::LaidOut(bool withComposed, bool condensed) const
 {
     // From a few characters before the first shown one: QLineEdit shows
     // their ends in the margin left of the line, and the pointer finds
     // them there.
     Window window;
     if (wholeShown_) {
-        window.layout = WholeLayout();
+        if (condensed)
+            window = WholeLineNearCursor();
+        else
+            window.layout = WholeLayout();
         // As QLineEdit's, with the baseline where the font has it.
         const QRect line = Line();
         window.topLeft = QPointF(line.x() - scroll_,
@@ -580,8 +622,9 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
     };
     if (wholeShown_) {
         // As QLineEdit's paint event scrolls.
-        const QTextLine line = WholeLayout()->lineAt(0);
-        const int cursorX = qRound(line.cursorToX(cursor + composedCursor_));
+        const Window whole = WholeLineNearCursor();
+        const QTextLine line = whole.layout->lineAt(0);
+        const int cursorX = qRound(line.cursorToX(whole.Local(cursor) + composedCursor_));
         const int used = qRound(line.naturalTextWidth()) + 1;
         if (used <= width) {
             scroll_ = alignedScroll(used);

@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The order in which a line of text is shown, from the Unicode
+// bidirectional algorithm (ICU's), without laying the line out: in linear
+// time and a few bytes a character, so that a long line's order is known
+// without shaping all of it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace calc {
+
+// Characters of one direction, shown next to each other.
+struct VisualRun {
+    int start = 0;  // the first character's index in the line
+    int length = 0; // in UTF-16 units
+    bool rightToLeft = false;
+    friend bool operator==(const VisualRun&, const VisualRun&) = default;
+};
+
+// The line's runs from left to right, as a paragraph of direction
+// `rightToLeft` shows them. Empty for an empty line.
+[[nodiscard]] std::vector<VisualRun> VisualRuns(std::u16string_view line, bool rightToLeft);
+
+// Whether every character of the line is shown in the order it is kept
+// (all its runs left to right): then any part of it is shown in the same
+// order laid out alone.
+[[nodiscard]] bool ShownInLogicalOrder(std::u16string_view line, bool rightToLeft);
+
+} // namespace calc

@@ -1,0 +1,261 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The long-text line edit's whole line, condensed. A long text shown out of
+// the order it is kept in (right-to-left letters in it) moves its parts
+// across the line as a whole, so the edit lays it out as one line, as
+// QLineEdit does; but QTextLayout takes a fifth of a second for a mebibyte.
+// Near the cursor the line is laid out as it is, in the order the
+// bidirectional algorithm shows it; farther away each long run of
+// characters of one bidirectional class that are drawn one by one (digits,
+// Hebrew letters) stands as its first character, widened by letter spacing
+// to the run's width. The condensed text resolves to the same levels (the
+// algorithm's rules see a run of one class as they see one character of
+// it), and every place within reach of the cursor stands where it stands
+// in the whole line.
+#include "long_line_edit.h"
+
+#include <QTextCharFormat>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace calc {
+
+namespace {
+
+// Characters each drawn on its own at its advance, with no joining or
+// ligature: a run of them is as wide as their advances and kerning.
+bool Condensable(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x05D0 && c <= 0x05EA);
+}
+
+// Shorter runs are laid out as they are.
+constexpr int kShortestCondensed = 64;
+
+} // namespace
+
+int LongLineEdit::Window::Local(int offset) const
+{
+    if (!pieces) return offset - first;
+    auto piece = std::ranges::upper_bound(*pieces, offset, {}, &Piece::whole);
+    if (piece == pieces->begin()) return 0;
+    --piece;
+    if (piece->condensed) return piece->local + (offset > piece->whole ? 1 : 0);
+    return piece->local + std::min(offset - piece->whole, piece->length);
+}
+
+int LongLineEdit::Window::Whole(int local) const
+{
+    if (!pieces) return first + local;
+    auto piece = std::ranges::upper_bound(*pieces, local, {}, &Piece::local);
+    if (piece == pieces->begin()) return 0;
+    --piece;
+    if (piece->condensed) return piece->whole + (local > piece->local ? piece->length : 0);
+    return piece->whole + std::min(local - piece->local, piece->length);
+}
+
+bool LongLineEdit::Window::Holds(int offset) const
+{
+    if (!pieces) return offset >= first && offset - first < layout->text().size();
+    auto piece = std::ranges::upper_bound(*pieces, offset, {}, &Piece::whole);
+    return piece != pieces->begin() && !std::prev(piece)->condensed;
+}
+
+const LongLineEdit::ShownOrder& LongLineEdit::Order() const
+{
+    if (!order_) {
+        ShownOrder order;
+        order.runs = VisualRuns(ShownText(), TextDirection() == Qt::RightToLeft);
+        int visual = 0;
+        for (const VisualRun& run : order.runs) {
+            order.visualStart.push_back(visual);
+            visual += run.length;
+        }
+        order.byStart.resize(order.runs.size());
+        for (std::size_t i = 0; i < order.byStart.size(); ++i)
+            order.byStart[i] = static_cast<int>(i);
+        std::ranges::sort(order.byStart, {},
+                          [&](int i) { return order.runs[static_cast<std::size_t>(i)].start; });
+        order_ = std::move(order);
+    }
+    return *order_;
+}
+
+int LongLineEdit::RunOf(int position) const
+{
+    const ShownOrder& order = Order();
+    if (order.runs.empty()) return 0;
+    const int at = std::clamp(position, 0, static_cast<int>(text().size()) - 1);
+    const auto found = std::ranges::upper_bound(
+        order.byStart, at, {}, [&](int i) { return order.runs[static_cast<std::size_t>(i)].start; });
+    return *std::prev(found);
+}
+
+int LongLineEdit::VisualIndex(int position) const
+{
+    const ShownOrder& order = Order();
+    if (order.runs.empty()) return 0;
+    const int at = std::clamp(position, 0, static_cast<int>(text().size()) - 1);
+    const auto index = static_cast<std::size_t>(RunOf(at));
+    const VisualRun& run = order.runs[index];
+    return order.visualStart[index] + (run.rightToLeft ? run.start + run.length - 1 - at : at - run.start);
+}
+
+bool LongLineEdit::LetterSpacingIsExact() const
+{
+    // Qt scales a letter spacing by the font's resolution against the
+    // screen's, in its fixed point: condensed runs are used only where that
+    // leaves it as asked.
+    if (!letterSpacingIsExact_) {
+        constexpr qreal kSpacing = 1000.25;
+        QTextLayout probe(QStringLiteral("00"), font(), this);
+        QTextCharFormat spaced;
+        spaced.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        spaced.setFontLetterSpacing(kSpacing);
+        probe.setFormats({{0, 1, spaced}});
+        probe.beginLayout();
+        probe.createLine();
+        probe.endLayout();
+        letterSpacingIsExact_ = probe.lineAt(0).cursorToX(1) == Advance(u'0') + kSpacing;
+    }
+    return *letterSpacingIsExact_;
+}
+
+LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
+{
+    const QString whole = text();
+    const int size = static_cast<int>(whole.size());
+    const int reach = 2 * Span();
+    const auto uncondensed = [this] {
+        Window window;
+        window.layout = WholeLayout();
+        return window;
+    };
+    if (!composed_.isEmpty() || size < 4 * reach) return uncondensed();
+    // The cursor stands by the character after it or by the one before,
+    // which can be shown far apart.
+    const int cursor = cursorPosition();
+    const std::array<int, 2> around = {VisualIndex(cursor), VisualIndex(cursor - 1)};
+    if (condensed_.layout && std::abs(around[0] - condensedAround_[0]) <= Span() &&
+        std::abs(around[1] - condensedAround_[1]) <= Span())
+        return condensed_;
+    if (whole.contains(QLatin1Char('\t')) || !LetterSpacingIsExact()) return uncondensed();
+
+    // What lies within reach of the cursor in the order shown, as ranges
+    // of the text.
+    const ShownOrder& order = Order();
+    std::vector<std::pair<int, int>> near;
+    for (std::size_t i = 0; i < order.runs.size(); ++i) {
+        const VisualRun& run = order.runs[i];
+        for (const int centre : around) {
+            const int from = std::max(centre - reach, order.visualStart[i]) - order.visualStart[i];
+            const int to = std::min(centre + reach, order.visualStart[i] + run.length) - order.visualStart[i];
+            if (from >= to) continue;
+            if (run.rightToLeft)
+                near.emplace_back(run.start + run.length - to, run.start + run.length - from);
+            else
+                near.emplace_back(run.start + from, run.start + to);
+        }
+    }
+    std::ranges::sort(near);
+
+    const char16_t* const units = reinterpret_cast<const char16_t*>(whole.constData());
+    auto pieces = std::make_shared<std::vector<Piece>>();
+    QString shown;
+    QList<QTextLayout::FormatRange> formats;
+    const auto keep = [&](int from, int to) {
+        if (from >= to) return;
+        if (!pieces->empty() && !pieces->back().condensed)
+            pieces->back().length += to - from;
+        else
+            pieces->push_back({from, static_cast<int>(shown.size()), to - from, false});
+        const qsizetype start = shown.size();
+        shown.append(QStringView(whole).mid(from, to - from));
+        for (qsizetype i = start; i < shown.size(); ++i)
+            if (IsShownAsBlank(shown.at(i))) shown[i] = QLatin1Char(' ');
+    };
+    const auto condense = [&](int from, int to) {
+        // As wide as the run with its kerning on either side: the character
+        // before it is laid out apart from it. Characters of other levels
+        // are shaped apart from it in the whole line too, unkerned.
+        // (A format character, such as a direction mark, is shaped as
+        // nothing.)
+        const auto kerns = [&](int at) {
+            const char16_t c = units[at];
+            return !QChar::isSurrogate(c) && !QChar::isMark(c) && QChar::category(c) != QChar::Other_Format &&
+                   c != u'\t' && !IsShownAsBlank(QChar(c)) && RunOf(at) == RunOf(from);
+        };
+        qreal width = Advances(from, to - 1) + Advance(units[to - 1]);
+        if (to < size && kerns(to)) width += Kerning(units[to - 1], units[to]);
+        if (from > 0 && !pieces->empty() && !pieces->back().condensed && kerns(from - 1))
+            width += Kerning(units[from - 1], units[from]);
+        QTextCharFormat spaced;
+        spaced.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        spaced.setFontLetterSpacing(width - Advance(units[from]));
+        formats.append({static_cast<int>(shown.size()), 1, spaced});
+        pieces->push_back({from, static_cast<int>(shown.size()), to - from, true});
+        shown.append(QChar(units[from]));
+    };
+    // The far ranges between the near ones: their long runs of one class
+    // condensed.
+    const auto far = [&](int from, int to) {
+        int kept = from;
+        for (int at = from; at < to;) {
+            if (!Condensable(units[at])) {
+                ++at;
+                continue;
+            }
+            const QChar::Direction direction = QChar::direction(units[at]);
+            int end = at + 1;
+            while (end < to && Condensable(units[end]) && QChar::direction(units[end]) == direction)
+                ++end;
+            if (end - at >= kShortestCondensed) {
+                keep(kept, at);
+                condense(at, end);
+                kept = end;
+            }
+            at = end;
+        }
+        keep(kept, to);
+    };
+    int done = 0;
+    for (const auto& [from, to] : near) {
+        if (to <= done) continue;
+        far(done, std::max(from, done));
+        keep(std::max(from, done), to);
+        done = to;
+    }
+    far(done, size);
+    if (std::ranges::none_of(*pieces, &Piece::condensed)) return uncondensed();
+
+    auto layout = std::make_shared<QTextLayout>(shown, font(), const_cast<LongLineEdit*>(this));
+    QTextOption option;
+    option.setTextDirection(LineDirection());
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->setFormats(formats);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    condensed_.layout = std::move(layout);
+    condensed_.pieces = std::move(pieces);
+    condensedAround_ = around;
+    return condensed_;
+}
+
+void LongLineEdit::ForgetWholeLine()
+{
+    wholeLayout_.reset();
+    condensed_ = {};
+}
+
+LongLineEdit::Window LongLineEdit::LaidOutHolding(int offset) const
+{
+    Window window = LaidOut();
+    if (window.pieces && !window.Holds(offset)) window = LaidOut(false, false);
+    return window;
+}
+
+} // namespace calc
