@@ -265,11 +265,11 @@ int main(int argc, char** argv)
     Print("1 MiB of Arabic digits in Text1 (ratio to five characters):",
           Measure(arabic, kRounds, kIdleMilliseconds), reference);
     // One Hebrew letter in the middle of the digits: the line runs right to
-    // left, its halves change places, and the box lays the whole line out
-    // for each change.
+    // left and its halves change places; the box lays it out condensed far
+    // from the cursor.
     QString hebrew = QStringLiteral("0,") + QString(1024 * 1024 - 2, QLatin1Char('7'));
     hebrew[hebrew.size() / 2] = QChar(0x05d0);
-    Print("1 MiB of digits with one Hebrew letter, laid out whole (ratio to five characters):",
+    Print("1 MiB of digits with one Hebrew letter (ratio to five characters):",
           Measure(hebrew, kRounds, kIdleMilliseconds), reference);
     return 0;
 }
