@@ -9,9 +9,10 @@
 // pixel where QLineEdit would draw it. A long text that the bidirectional
 // algorithm shows out of the order it is kept in (right-to-left letters,
 // digits of Arabic script between blanks), or with right-to-left text in
-// what an input method composes, is laid out whole, once for each change,
-// as QLineEdit lays it out: its parts move across the line as a whole, and
-// a part alone is not laid out as the whole line has it. Once long, the text stays drawn by
+// what an input method composes, is laid out as one line, as QLineEdit lays
+// it out: its parts move across the line as a whole, and a part alone is
+// not laid out as the whole line has it. Far from the cursor its long runs
+// of digits and Hebrew letters stand condensed (long_line_condensed.cpp). Once long, the text stays drawn by
 // the edit while it is edited, also below kLongText (QLineEdit would take up
 // its scrolling where it left it); a text set by setText is drawn by
 // QLineEdit again when it is short. Qt 6.4's
@@ -38,11 +39,13 @@
 // history again, as setText does in QLineEdit.
 // tests/long_line_edit_test.cpp holds it to QLineEdit's behaviour.
 //
-// One class, its members in three files by concern: long_line_edit.cpp the
+// One class, its members in four files by concern: long_line_edit.cpp the
 // widget (events, painting, switching between QLineEdit's drawing and the
 // edit's own), long_line_edit_editing.cpp the edits (commands, history and
-// the signals they send) and long_line_geometry.cpp the line (what is laid
-// out, where each character stands, the view's scroll).
+// the signals they send), long_line_geometry.cpp the line (what is laid
+// out, where each character stands, the view's scroll) and
+// long_line_condensed.cpp the whole line of a text of both directions, laid
+// out condensed far from the cursor in the order line_bidi.h finds.
 #pragma once
 
 #include <QBasicTimer>
