@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QGlyphRun>
 #include <QHBoxLayout>
@@ -489,6 +490,16 @@ void RunOnBoth(calc::LongLineEdit& subject, QLineEdit& reference, int length, co
 // The index of the first step after which the two differ, or -1; the
 // states then in `subjectState` and `referenceState`. The edits are laid out
 // in `direction`, as in a program in a right-to-left language.
+// Fonts in which a long text can be drawn a fraction of a pixel apart from
+// QLineEdit's, and why (drawnAsQLineEdit): open.
+QString DrawnApartBecause(const QString& family)
+{
+    if (family == QStringLiteral("DejaVu Serif")) return QStringLiteral("a ligature cut at the shown part's start");
+    if (family == QStringLiteral("P052") || family == QStringLiteral("URW Bookman"))
+        return QStringLiteral("a fraction of a pixel apart, though the advances add up to QTextLayout's places");
+    return {};
+}
+
 int FirstDifference(const QString& start, int cursor, const std::vector<Step>& steps, State& subjectState,
                     State& referenceState, bool pictures = true, Qt::LayoutDirection direction = Qt::LeftToRight,
                     bool compareSignals = false)
@@ -748,34 +759,57 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("family"); // the edit's font's; the application's if empty
         const QString digits(6000, QLatin1Char('7'));
-        QTest::newRow("digits, at the end") << digits << 6000;
-        QTest::newRow("digits, in the middle") << digits << 3000;
+        QTest::newRow("digits, at the end") << digits << 6000 << QString();
+        QTest::newRow("digits, in the middle") << digits << 3000 << QString();
         QString tabbed;
         while (tabbed.size() < 6000)
             tabbed += QStringLiteral("1234,5\t-7\t");
-        QTest::newRow("tabs, at the end") << tabbed << static_cast<int>(tabbed.size());
-        QTest::newRow("tabs, in the middle") << tabbed << 3001;
+        QTest::newRow("tabs, at the end") << tabbed << static_cast<int>(tabbed.size()) << QString();
+        QTest::newRow("tabs, in the middle") << tabbed << 3001 << QString();
         QString kerned; // pairs that this font kerns, which move all that follows
         while (kerned.size() < 6000)
             kerned += QStringLiteral("Te VA Ty 1,5 T. ");
-        QTest::newRow("kerned pairs, in the middle") << kerned << 3001;
-        QTest::newRow("a kerned pair at the cursor") << kerned << 2993; // T|e
+        QTest::newRow("kerned pairs, in the middle") << kerned << 3001 << QString();
+        QTest::newRow("a kerned pair at the cursor") << kerned << 2993 << QString(); // T|e
         const QString beforeStop = RunEndingJustBeforeAStop(0);
         QVERIFY2(!beforeStop.isEmpty(), "no run of digits, minus signs and e ends just before a tab stop in this font");
         QString justBefore;
         while (justBefore.size() < 6000)
             justBefore += beforeStop + QStringLiteral("\t1\t");
-        QTest::newRow("tabs just before a stop, in the middle") << justBefore << 3001;
-        QTest::newRow("one tab far back") << QStringLiteral("12\t") + digits + QStringLiteral("\t5\t6") << 6005;
+        QTest::newRow("tabs just before a stop, in the middle") << justBefore << 3001 << QString();
+        QTest::newRow("one tab far back") << QStringLiteral("12\t") + digits + QStringLiteral("\t5\t6") << 6005 << QString();
+        // Fonts that kern pairs of letters and digits, and join letters in
+        // ligatures.
+        QString words;
+        while (words.size() < 6000)
+            words += QStringLiteral("office fiction Te VA Ty 1,5 T. 17,4 ");
+        for (const QString& family : {QStringLiteral("DejaVu Serif"), QStringLiteral("Nimbus Roman"),
+                                      QStringLiteral("URW Bookman"), QStringLiteral("P052")}) {
+            QTest::addRow("words in %s, in the middle", qPrintable(family)) << words << 3001 << family;
+            QTest::addRow("words in %s, at the end", qPrintable(family))
+                << words << static_cast<int>(words.size()) << family;
+        }
+        // Open (DrawnApartBecause): a ligature that the shown part's start
+        // cuts (DejaVu Serif's "ffi") is shaped otherwise there, and all
+        // after it moves by a fraction of a pixel (the same words without
+        // ligatures are drawn alike). P052 (and URW Bookman with Qt 6.8)
+        // draw the words a fraction of a pixel apart too, though the
+        // characters' advances add up to QTextLayout's places.
     }
     void drawnAsQLineEdit()
     {
         QFETCH(QString, text);
         QFETCH(int, cursor);
+        QFETCH(QString, family);
+        // (./dev installs them.)
+        QVERIFY2(family.isEmpty() || QFontDatabase::hasFamily(family),
+                 qPrintable(QStringLiteral("no font %1 here").arg(family)));
         calc::LongLineEdit subject;
         QLineEdit reference;
         for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            if (!family.isEmpty()) edit->setFont(QFont(family, 11));
             edit->setMaxLength(std::numeric_limits<int>::max());
             edit->resize(300, 30);
             edit->setText(text);
@@ -783,7 +817,11 @@ private Q_SLOTS:
             edit->grab(); // scrolled as shown
             edit->setCursorPosition(cursor);
         }
-        QCOMPARE(subject.grab().toImage(), reference.grab().toImage());
+        const QImage drawn = subject.grab().toImage();
+        const QImage expected = reference.grab().toImage();
+        const QString apart = DrawnApartBecause(family);
+        if (!apart.isEmpty() && drawn != expected) QEXPECT_FAIL("", qPrintable(apart), Continue);
+        QCOMPARE(drawn, expected);
     }
 
     // Drawn as QLineEdit draws it also after what moves every place after
