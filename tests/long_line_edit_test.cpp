@@ -1099,6 +1099,10 @@ private Q_SLOTS:
         row("Ctrl+Backspace at the start", {"Home"}, {"Ctrl+Backspace"});
         row("Shift+Right at the end", {"End"}, {"Shift+Right"});
         row("Ctrl+Delete with all selected", {"Ctrl+A"}, {"Ctrl+Delete"});
+        row("Ctrl+K at the end", {"End"}, {"Ctrl+K"});
+        // An input method's commit over a selection is one change.
+        row("commit over a selection", {"Shift+Left", "Shift+Left"}, {"commit 42"});
+        row("commit over all", {"Ctrl+A"}, {"commit 4"});
     }
     void signalsAsQLineEdit()
     {
@@ -1109,6 +1113,12 @@ private Q_SLOTS:
             if (name.startsWith(QLatin1String("type "))) {
                 QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, name.mid(5));
                 QCoreApplication::sendEvent(&edit, &typed);
+                return;
+            }
+            if (name.startsWith(QLatin1String("commit "))) {
+                QInputMethodEvent commit;
+                commit.setCommitString(name.mid(7));
+                QCoreApplication::sendEvent(&edit, &commit);
                 return;
             }
             const Key& key = kKeys.at(static_cast<std::size_t>(KeyNamed(qPrintable(name))));

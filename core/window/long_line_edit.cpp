@@ -473,7 +473,7 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    Edit([this, event] {
+    const auto commit = [this, event] {
         RemoveSelected();
         const QString before = text();
         const int length = static_cast<int>(before.size());
@@ -490,7 +490,10 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
         const QString& commit = event->commitString();
         if (before.size() - replaced.size() + commit.size() >= kLongText) SetLong(true);
         changedFrom_ = at;
-        KeepingTheView(at, commit, [this, &clamped] { QLineEdit::inputMethodEvent(&clamped); });
+        KeepingTheView(at, commit, [this, &clamped, &before] {
+            QLineEdit::inputMethodEvent(&clamped);
+            if (signalsBlocked() && text() != before) FollowTextChange(); // its signal held back
+        });
         if (text().size() != before.size() - replaced.size() + commit.size()) {
             history_.Clear(); // not as foreseen: a validator or a mask had its say
             return;
@@ -498,7 +501,13 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
         if (!replaced.isEmpty())
             history_.RecordSelectionRemoval({at, at, at + static_cast<int>(replaced.size())}, replaced);
         history_.RecordInsertion({at, 0, 0}, commit);
-    });
+    };
+    // A commit over a selection QLineEdit makes one change of, told as its
+    // undo is.
+    if (hasSelectedText() && event->preeditString().isEmpty() && !event->commitString().isEmpty())
+        Edit([this, &commit] { Quietly(SignalOrder::Undo, commit); });
+    else
+        Edit(commit);
 }
 
 QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -350,8 +350,10 @@ bool LongLineEdit::EditKey(QKeyEvent* event)
     const int length = static_cast<int>(text().size());
     if (event->matches(QKeySequence::DeleteEndOfLine)) {
         if (isReadOnly()) return true;
-        // QLineEdit copies what it cuts.
-        setSelection(cursor, length - cursor);
+        // QLineEdit copies what it cuts. It selects from the cursor as far
+        // as the text is long, which Qt cuts at the end: at the end, an
+        // empty selection that it still tells of.
+        setSelection(cursor, length);
         CopySelection(QClipboard::Clipboard);
         Delete();
         return true;
