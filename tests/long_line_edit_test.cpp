@@ -584,6 +584,9 @@ private Q_SLOTS:
         QApplication::setDoubleClickInterval(3600 * 1000);
     }
 
+    // The same seeded steps on the edit and on a QLineEdit: after each, the
+    // text, cursor, selection, clipboard, PRIMARY, undo and redo, the
+    // signals sent (names, arguments, order) and the picture agree.
     void sameAsQLineEdit_data()
     {
         QTest::addColumn<unsigned>("seed");
@@ -708,7 +711,7 @@ private Q_SLOTS:
         const Qt::LayoutDirection direction = seed % 4 == 0 ? Qt::RightToLeft : Qt::LeftToRight;
         State subject;
         State reference;
-        int failed = FirstDifference(start, cursor, steps, subject, reference, true, direction);
+        int failed = FirstDifference(start, cursor, steps, subject, reference, true, direction, true);
         if (failed < 0) return;
 
         // Shrunk: the steps after the first difference go, then each step
@@ -719,7 +722,7 @@ private Q_SLOTS:
             fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
             State s;
             State r;
-            const int at = FirstDifference(start, cursor, fewer, s, r, true, direction);
+            const int at = FirstDifference(start, cursor, fewer, s, r, true, direction, true);
             if (at >= 0) {
                 fewer.resize(static_cast<std::size_t>(at) + 1);
                 steps = fewer;
@@ -727,7 +730,7 @@ private Q_SLOTS:
                 ++i;
             }
         }
-        FirstDifference(start, cursor, steps, subject, reference, true, direction);
+        FirstDifference(start, cursor, steps, subject, reference, true, direction, true);
         QStringList described;
         for (const Step& step : steps)
             described << Describe(step);

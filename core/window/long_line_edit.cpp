@@ -52,6 +52,7 @@ void LongLineEdit::Redraw()
 
 void LongLineEdit::FollowTextChange()
 {
+    ++textChanges_;
     ForgetPhasesFrom(editing_ ? changedFrom_ : 0);
     textDirection_.reset();
     bidirectional_.reset();
@@ -314,8 +315,7 @@ void LongLineEdit::mousePressEvent(QMouseEvent* event)
     }
     const int position = PositionCommitted(point);
     if (event->modifiers() & Qt::ShiftModifier) {
-        const int anchor = Anchor();
-        setSelection(anchor, position - anchor);
+        SelectTo(Anchor(), position);
     } else {
         setCursorPosition(position);
     }
@@ -347,8 +347,7 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent* event)
     int position = PositionCommitted(point);
     if (below || above)
         position = below != (layoutDirection() == Qt::RightToLeft) ? static_cast<int>(text().size()) : 0;
-    const int anchor = Anchor();
-    setSelection(anchor, position - anchor);
+    SelectTo(Anchor(), position); // told at every move, as QLineEdit's moves of the cursor are
 }
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent* event)
@@ -383,11 +382,17 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     }
     // QLineEdit's own, also for a long text: it starts QLineEdit's record
     // of the triple click, which it uses once the text is short again.
+    // What it selects with nothing laid out means nothing and is put back
+    // unheard, unless it commits what an input method composes.
     const EditHistory::Caret caret = CaretNow();
-    QLineEdit::mouseDoubleClickEvent(event);
+    const bool quiet = IsLong() && event->button() == Qt::LeftButton && composed_.isEmpty();
+    {
+        const QSignalBlocker blocker(quiet ? this : nullptr);
+        QLineEdit::mouseDoubleClickEvent(event);
+        if (quiet) SetCaret(caret);
+    }
     if (!IsLong() || event->button() != Qt::LeftButton) return;
-    // What QLineEdit selected with nothing laid out means nothing.
-    SetCaret(caret);
+    if (!quiet) SetCaret(caret);
     // As QLineEdit selects a word: from the word step back from after the
     // character clicked to the next step on, without the blanks after.
     int position = ComposedPositionAt(event->position().toPoint());
@@ -416,7 +421,11 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     // QLineEdit moves the cursor to the word's start, then selects to its
     // end: a step of typing ends there, also when the cursor comes back.
     if (start != cursorPosition() || end != start) history_.Separate();
+    // Told as QLineEdit tells it: the move to the start (and the selection
+    // it ends), then the selection to the end, also when empty.
+    setCursorPosition(start);
     setSelection(start, end - start);
+    if (end == start) Q_EMIT selectionChanged();
 }
 
 // As QLineEdit's: the text lands where it is dropped, with nothing
@@ -551,7 +560,7 @@ void LongLineEdit::focusInEvent(QFocusEvent* event)
     // edit's Select All, that ends the step being typed.
     const Qt::FocusReason reason = event->reason();
     if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) &&
-        inputMask().isEmpty() && !hasSelectedText())
+        inputMask().isEmpty() && !hasSelectedText() && !text().isEmpty()) // (then QLineEdit's own, told once)
         SelectAll();
     QLineEdit::focusInEvent(event);
     cursorShown_ = true;

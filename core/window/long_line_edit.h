@@ -441,6 +441,7 @@ private:
     int composedCursor_ = 0;
     EditHistory history_;
     bool editing_ = false; // inside Edit
+    int textChanges_ = 0;  // FollowTextChange's, counted for Quietly
     QBasicTimer blinking_;
     QBasicTimer tripleClick_; // runs for the double-click time after a double-click
     QPoint tripleClickAt_;

@@ -42,13 +42,15 @@ void LongLineEdit::Quietly(SignalOrder order, const std::function<void()>& body)
     const QString textBefore = text();
     const int cursorBefore = cursorPosition();
     const bool selectedBefore = hasSelectedText();
+    const int textChangesBefore = textChanges_;
     {
         const QSignalBlocker quiet(this);
         body();
     }
     FollowCursorMove();
     const int cursorNow = cursorPosition();
-    const bool textChanged = text() != textBefore;
+    // Also a text changed back to what it was, as QLineEdit tells it.
+    const bool textChanged = text() != textBefore || textChanges_ != textChangesBefore;
     if (order == SignalOrder::Undo && cursorNow != cursorBefore) Q_EMIT cursorPositionChanged(cursorBefore, cursorNow);
     if (textChanged) {
         Q_EMIT textEdited(text());
