@@ -1803,6 +1803,43 @@ private Q_SLOTS:
         QVERIFY(FirstDifference(start, cursor, steps, subject, reference) < 0);
     }
 
+    // An input method asks the edit what it asks a QLineEdit: the cursor's
+    // and the anchor's rectangles, the hints, the places and the selection.
+    void inputMethodQueriesAsQLineEdit_data()
+    {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("anchor");
+        QTest::newRow("the cursor in the middle") << 3000 << 3000;
+        QTest::newRow("a selection made forwards") << 3004 << 2998;
+        QTest::newRow("a selection made backwards") << 2998 << 3004;
+        QTest::newRow("at the end") << 6000 << 6000;
+    }
+    void inputMethodQueriesAsQLineEdit()
+    {
+        QFETCH(int, cursor);
+        QFETCH(int, anchor);
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->resize(300, 30);
+            edit->setText(QString(6000, QLatin1Char('7')));
+            edit->setCursorPosition(anchor);
+            edit->setSelection(anchor, cursor - anchor);
+            edit->grab(); // scrolled as shown
+        }
+        QVERIFY(subject.IsLong());
+        const QWidget& asked = subject; // as the input method asks it
+        for (const Qt::InputMethodQuery query : {Qt::ImCursorRectangle, Qt::ImAnchorRectangle, Qt::ImHints,
+                                                 Qt::ImCursorPosition, Qt::ImAnchorPosition, Qt::ImCurrentSelection,
+                                                 Qt::ImMaximumTextLength, Qt::ImEnabled})
+            QVERIFY2(asked.inputMethodQuery(query) == reference.inputMethodQuery(query),
+                     qPrintable(QStringLiteral("query %1: %2 against %3")
+                                    .arg(static_cast<int>(query))
+                                    .arg(QDebug::toString(asked.inputMethodQuery(query)),
+                                         QDebug::toString(reference.inputMethodQuery(query)))));
+    }
+
     // The order the edit finds a line shown in, without laying it out, is
     // the order QTextLayout draws its characters in: random lines of
     // digits, letters of both directions, blanks, marks, brackets and
