@@ -194,7 +194,9 @@ int LongLineEdit::ComposedPositionAt(const QPoint& point) const
     if (wholeShown_) {
         // (Nothing is condensed while an input method composes.)
         const int found = window.Whole(line.xToCursor(x));
-        if (!window.pieces || found >= text().size() || window.Holds(found)) return found;
+        // A place next to a condensed run may stand for a point over it.
+        const auto held = [&](int at) { return at < 0 || at >= text().size() || window.Holds(at); };
+        if (!window.pieces || (held(found - 1) && held(found))) return found;
         const Window uncondensed = LaidOut(false, false);
         return uncondensed.layout->lineAt(0).xToCursor(point.x() - uncondensed.topLeft.x());
     }
