@@ -1889,13 +1889,6 @@ private Q_SLOTS:
             QVERIFY2(visual == expected, qPrintable(QStringLiteral("line \"%1\" (%2)")
                                                         .arg(line, rightToLeft ? QStringLiteral("right to left")
                                                                                : QStringLiteral("left to right"))));
-            QCOMPARE(calc::ShownInLogicalOrder({reinterpret_cast<const char16_t*>(line.constData()),
-                                                static_cast<std::size_t>(line.size())},
-                                               false),
-                     std::ranges::none_of(calc::VisualRuns({reinterpret_cast<const char16_t*>(line.constData()),
-                                                            static_cast<std::size_t>(line.size())},
-                                                           false),
-                                          &calc::VisualRun::rightToLeft));
         }
     }
 };

@@ -16,7 +16,7 @@ struct CloseBidi {
 using Bidi = std::unique_ptr<UBiDi, CloseBidi>;
 
 // The line's paragraph, or null if ICU could not resolve it (out of
-// memory): then the caller takes the line to be of both directions.
+// memory).
 Bidi Resolved(std::u16string_view line, bool rightToLeft)
 {
     UErrorCode error = U_ZERO_ERROR;
@@ -37,7 +37,7 @@ std::vector<VisualRun> VisualRuns(std::u16string_view line, bool rightToLeft)
     const Bidi bidi = Resolved(line, rightToLeft);
     UErrorCode error = U_ZERO_ERROR;
     const int32_t count = bidi ? ubidi_countRuns(bidi.get(), &error) : 0;
-    if (!bidi || U_FAILURE(error)) return {{0, static_cast<int>(line.size()), rightToLeft}};
+    if (!bidi || U_FAILURE(error)) return runs;
     runs.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         int32_t start = 0;
@@ -46,24 +46,6 @@ std::vector<VisualRun> VisualRuns(std::u16string_view line, bool rightToLeft)
         runs.push_back({start, length, direction == UBIDI_RTL});
     }
     return runs;
-}
-
-bool ShownInLogicalOrder(std::u16string_view line, bool rightToLeft)
-{
-    if (line.empty()) return true;
-    const Bidi bidi = Resolved(line, rightToLeft);
-    if (!bidi) return false;
-    switch (ubidi_getDirection(bidi.get())) {
-    case UBIDI_LTR: return true;
-    case UBIDI_RTL: return false;
-    default: break;
-    }
-    UErrorCode error = U_ZERO_ERROR;
-    const int32_t count = ubidi_countRuns(bidi.get(), &error);
-    if (U_FAILURE(error)) return false;
-    for (int32_t i = 0; i < count; ++i)
-        if (ubidi_getVisualRun(bidi.get(), i, nullptr, nullptr) == UBIDI_RTL) return false;
-    return true;
 }
 
 } // namespace calc

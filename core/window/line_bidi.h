@@ -20,12 +20,8 @@ struct VisualRun {
 };
 
 // The line's runs from left to right, as a paragraph of direction
-// `rightToLeft` shows them. Empty for an empty line.
+// `rightToLeft` shows them. Empty for an empty line, and where ICU could
+// not resolve it (out of memory).
 [[nodiscard]] std::vector<VisualRun> VisualRuns(std::u16string_view line, bool rightToLeft);
-
-// Whether every character of the line is shown in the order it is kept
-// (all its runs left to right): then any part of it is shown in the same
-// order laid out alone.
-[[nodiscard]] bool ShownInLogicalOrder(std::u16string_view line, bool rightToLeft);
 
 } // namespace calc

@@ -58,7 +58,8 @@ int LongLineEdit::Window::Whole(int local) const
 
 bool LongLineEdit::Window::Holds(int offset) const
 {
-    if (!pieces) return offset >= first && offset - first < layout->text().size();
+    if (!pieces || pieces->empty() || offset < 0 || offset >= pieces->back().whole + pieces->back().length)
+        return true;
     auto piece = std::ranges::upper_bound(*pieces, offset, {}, &Piece::whole);
     return piece != pieces->begin() && !std::prev(piece)->condensed;
 }
@@ -133,7 +134,7 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
         window.layout = WholeLayout();
         return window;
     };
-    if (!composed_.isEmpty() || size < 4 * reach) return uncondensed();
+    if (!composed_.isEmpty() || size < 4 * reach || Order().runs.empty()) return uncondensed();
     // The cursor stands by the character after it or by the one before,
     // which can be shown far apart.
     const int cursor = cursorPosition();
@@ -251,10 +252,11 @@ void LongLineEdit::ForgetWholeLine()
     condensed_ = {};
 }
 
-LongLineEdit::Window LongLineEdit::LaidOutHolding(int offset) const
+LongLineEdit::Window LongLineEdit::LaidOutHolding(std::initializer_list<int> offsets, bool withComposed) const
 {
-    Window window = LaidOut();
-    if (window.pieces && !window.Holds(offset)) window = LaidOut(false, false);
+    Window window = LaidOut(withComposed);
+    if (!std::ranges::all_of(offsets, [&](int offset) { return window.Holds(offset); }))
+        window = LaidOut(withComposed, false);
     return window;
 }
 

@@ -138,10 +138,11 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
     painter.setClipRect(contents);
 
     const Window window = ScrolledToCursor();
-    // The whole line is drawn whole, with the text being composed.
+    // The whole line is drawn as laid out (condensed far from the cursor),
+    // with the text being composed.
     std::shared_ptr<const QTextLayout> shown = window.layout;
     int first = 0;
-    int cursor = cursorPosition() + composedCursor_;
+    int cursor = window.Local(cursorPosition()) + composedCursor_;
     QPointF topLeft = window.topLeft;
     if (!wholeShown_) {
         // Drawn from a few characters before the first shown one: QLineEdit
@@ -159,7 +160,6 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
         topLeft = window.topLeft - QPointF(shown->lineAt(0).cursorToX(window.first - first), 0);
     }
 
-    if (wholeShown_) cursor = window.Local(cursorPosition()) + composedCursor_;
     const auto local = [&](int offset) { return wholeShown_ ? window.Local(offset) : offset - first; };
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
@@ -385,14 +385,13 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     // What it selects with nothing laid out means nothing and is put back
     // unheard, unless it commits what an input method composes.
     const EditHistory::Caret caret = CaretNow();
-    const bool quiet = IsLong() && event->button() == Qt::LeftButton && composed_.isEmpty();
+    const bool selectsWord = IsLong() && event->button() == Qt::LeftButton;
     {
-        const QSignalBlocker blocker(quiet ? this : nullptr);
+        const QSignalBlocker blocker(selectsWord && composed_.isEmpty() ? this : nullptr);
         QLineEdit::mouseDoubleClickEvent(event);
-        if (quiet) SetCaret(caret);
+        if (selectsWord) SetCaret(caret);
     }
-    if (!IsLong() || event->button() != Qt::LeftButton) return;
-    if (!quiet) SetCaret(caret);
+    if (!selectsWord) return;
     // As QLineEdit selects a word: from the word step back from after the
     // character clicked to the next step on, without the blanks after.
     int position = ComposedPositionAt(event->position().toPoint());
@@ -527,8 +526,7 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
         // As QLineEdit's, with the text being composed, and the cursor's
         // place in it added to either end's.
         const int position = query == Qt::ImCursorRectangle ? cursorPosition() : Anchor();
-        Window window = LaidOut(true);
-        if (window.pieces && position < text().size() && !window.Holds(position)) window = LaidOut(true, false);
+        const Window window = LaidOutHolding({position}, true);
         const QTextLine line = window.layout->lineAt(0);
         const int local = std::clamp(window.Local(position) + composedCursor_, 0,
                                      static_cast<int>(window.layout->text().size() + composed_.size()));

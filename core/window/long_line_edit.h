@@ -59,6 +59,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -159,7 +160,8 @@ private:
         // in a condensed piece: its start, or its end past it), and back.
         [[nodiscard]] int Local(int offset) const;
         [[nodiscard]] int Whole(int local) const;
-        // Whether the character at `offset` is laid out as it is.
+        // Whether the character at `offset`, if there is one, is laid out
+        // as it is.
         [[nodiscard]] bool Holds(int offset) const;
     };
 
@@ -382,8 +384,8 @@ private:
     // line).
     // The whole line condensed near the cursor unless `condensed` is false.
     [[nodiscard]] Window LaidOut(bool withComposed = false, bool condensed = true) const;
-    // LaidOut, with the character at `offset` laid out as it is.
-    [[nodiscard]] Window LaidOutHolding(int offset) const;
+    // LaidOut, with the characters at `offsets` laid out as they are.
+    [[nodiscard]] Window LaidOutHolding(std::initializer_list<int> offsets, bool withComposed = false) const;
     [[nodiscard]] Window ShortLaidOut() const;
     [[nodiscard]] QPointF TopLeft() const;
 

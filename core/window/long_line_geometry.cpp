@@ -5,7 +5,6 @@
 // character stands (advances, kerning, tab stops), how the view scrolls as
 // QLineEdit's does, and the places screen readers and the mouse ask for.
 #include "long_line_edit.h"
-#include "line_bidi.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -95,7 +94,7 @@ bool LongLineEdit::IsShownAsBlank(QChar c)
 QRect LongLineEdit::CharacterRect(int offset) const
 {
     if (offset < 0 || offset >= text().size()) return {};
-    const Window window = IsLong() ? LaidOutHolding(offset) : ShortLaidOut();
+    const Window window = IsLong() ? LaidOutHolding({offset}) : ShortLaidOut();
     const int local = window.Local(offset);
     if (local < 0 || local >= window.layout->text().size()) return {};
     const QTextLine line = window.layout->lineAt(0);
@@ -123,9 +122,7 @@ QRect LongLineEdit::CharacterRect(int offset) const
 
 QRect LongLineEdit::RangeRect(int start, int end) const
 {
-    Window window = IsLong() ? LaidOut() : ShortLaidOut();
-    if (window.pieces && !std::ranges::all_of(std::array{start, end - 1}, [&](int at) { return window.Holds(at); }))
-        window = LaidOut(false, false);
+    const Window window = IsLong() ? LaidOutHolding({start, end - 1}) : ShortLaidOut();
     const int from = std::max(window.Local(start), 0);
     const int to = std::min(window.Local(end), static_cast<int>(window.layout->text().size()));
     if (from >= to) return {};
@@ -155,7 +152,7 @@ int LongLineEdit::CharacterAt(const QPoint& point) const
         return std::clamp(window.Whole(local), 0, static_cast<int>(text().size()));
     };
     int found = at();
-    if (window.pieces && found < text().size() && !window.Holds(found)) {
+    if (!window.Holds(found)) {
         window = LaidOut(false, false);
         found = at();
     }
@@ -195,8 +192,7 @@ int LongLineEdit::ComposedPositionAt(const QPoint& point) const
         // (Nothing is condensed while an input method composes.)
         const int found = window.Whole(line.xToCursor(x));
         // A place next to a condensed run may stand for a point over it.
-        const auto held = [&](int at) { return at < 0 || at >= text().size() || window.Holds(at); };
-        if (!window.pieces || (held(found - 1) && held(found))) return found;
+        if (window.Holds(found - 1) && window.Holds(found)) return found;
         const Window uncondensed = LaidOut(false, false);
         return uncondensed.layout->lineAt(0).xToCursor(point.x() - uncondensed.topLeft.x());
     }
@@ -399,7 +395,8 @@ bool LongLineEdit::TextShownOutOfOrder() const
 {
     if (!outOfOrder_)
         outOfOrder_ = TextIsBidirectional() &&
-                      (TextDirection() == Qt::RightToLeft || !ShownInLogicalOrder(ShownText(), false));
+                      (TextDirection() == Qt::RightToLeft || Order().runs.empty() ||
+                       std::ranges::any_of(Order().runs, &VisualRun::rightToLeft));
     return *outOfOrder_;
 }
 
