@@ -602,7 +602,8 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
         // Texts of 30,000 characters with long runs of digits and of Hebrew
         // letters, right to left in two of three.
-        for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U, 23U, 38U, 78U}) // 23 on: a local run's, mended
+        // (23 on: seeds of longer local runs that found a difference, since mended.)
+        for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U, 23U, 38U, 47U, 78U})
             QTest::newRow(qPrintable(QStringLiteral("long runs, keys and mouse, seed %1").arg(seed)))
                 << seed << true << true;
     }

@@ -84,22 +84,14 @@ const LongLineEdit::ShownOrder& LongLineEdit::Order() const
     return *order_;
 }
 
-int LongLineEdit::RunOf(int position) const
+int LongLineEdit::VisualIndex(int position) const
 {
     const ShownOrder& order = Order();
     if (order.runs.empty()) return 0;
     const int at = std::clamp(position, 0, static_cast<int>(text().size()) - 1);
     const auto found = std::ranges::upper_bound(
         order.byStart, at, {}, [&](int i) { return order.runs[static_cast<std::size_t>(i)].start; });
-    return *std::prev(found);
-}
-
-int LongLineEdit::VisualIndex(int position) const
-{
-    const ShownOrder& order = Order();
-    if (order.runs.empty()) return 0;
-    const int at = std::clamp(position, 0, static_cast<int>(text().size()) - 1);
-    const auto index = static_cast<std::size_t>(RunOf(at));
+    const auto index = static_cast<std::size_t>(*std::prev(found));
     const VisualRun& run = order.runs[index];
     return order.visualStart[index] + (run.rightToLeft ? run.start + run.length - 1 - at : at - run.start);
 }
@@ -179,14 +171,12 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
     };
     const auto condense = [&](int from, int to) {
         // As wide as the run with its kerning on either side: the character
-        // before it is laid out apart from it. Characters of other levels
-        // are shaped apart from it in the whole line too, unkerned.
-        // (A format character, such as a direction mark, is shaped as
-        // nothing.)
+        // before it is laid out apart from it. (A format character, such as
+        // a direction mark, is shaped as nothing.)
         const auto kerns = [&](int at) {
             const char16_t c = units[at];
             return !QChar::isSurrogate(c) && !QChar::isMark(c) && QChar::category(c) != QChar::Other_Format &&
-                   c != u'\t' && !IsShownAsBlank(QChar(c)) && RunOf(at) == RunOf(from);
+                   c != u'\t' && !IsShownAsBlank(QChar(c));
         };
         qreal width = Advances(from, to - 1) + Advance(units[to - 1]);
         if (to < size && kerns(to)) width += Kerning(units[to - 1], units[to]);

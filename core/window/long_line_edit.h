@@ -348,9 +348,6 @@ private:
     // Whether a character's letter spacing widens it by just that much,
     // asked of a layout once for each font.
     [[nodiscard]] bool LetterSpacingIsExact() const;
-    // The index in Order's runs of the run that holds the character at
-    // `position` (or the last character).
-    [[nodiscard]] int RunOf(int position) const;
     // Where the place `position` stands in the order the line is shown.
     [[nodiscard]] int VisualIndex(int position) const;
     // The runs of the text as the bidirectional algorithm shows them, by
