@@ -8,9 +8,11 @@
 // open, and the picture of the edit compared. A failing seed is shrunk to
 // the fewest steps that still differ and printed.
 // Runs under X11 (tests/with_xvfb.sh), which has a PRIMARY selection.
+#include "accessible_controls.h"
 #include "line_bidi.h"
 #include "long_line_edit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -22,6 +24,9 @@
 #include <QScopeGuard>
 #include <QTextLayout>
 #include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <memory>
 #include <random>
@@ -132,10 +137,11 @@ struct State {
     bool operator==(const State&) const = default;
 };
 
-// The signals an edit sends, with their arguments, as they come.
+// The signals an edit sends, with their arguments, and the accessibility
+// events it sends a screen reader, in the order they come.
 class SignalLog {
 public:
-    explicit SignalLog(QLineEdit& edit)
+    explicit SignalLog(QLineEdit& edit) : edit_(edit)
     {
         QObject::connect(&edit, &QLineEdit::textChanged, &edit,
                          [this](const QString& text) { sent_ << QStringLiteral("textChanged(%1)").arg(text.size()); });
@@ -148,11 +154,107 @@ public:
                          [this] { sent_ << QStringLiteral("selectionChanged"); });
         QObject::connect(&edit, &QLineEdit::inputRejected, &edit,
                          [this] { sent_ << QStringLiteral("inputRejected"); });
+        Logs().push_back(this);
     }
-    QStringList Take() { return std::exchange(sent_, {}); }
+    ~SignalLog() { std::erase(Logs(), this); }
+    SignalLog(const SignalLog&) = delete;
+    SignalLog& operator=(const SignalLog&) = delete;
+    QStringList Take()
+    {
+        halfRemovedAt_ = -1;
+        return std::exchange(sent_, {});
+    }
+
+    // Accessibility on, every event going to the log of its edit.
+    static void ListenToAccessibility()
+    {
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY2(platform != nullptr, "this platform has no accessibility");
+        platform->setActive(true);
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            for (SignalLog* log : Logs())
+                if (event->object() == &log->edit_) log->Hear(*event);
+        });
+    }
 
 private:
+    // QLineEdit's del takes a surrogate pair out a half at a time, and
+    // tells screen readers of each broken half (Qt 6.4); the edit tells of
+    // the character. Heard here as one removal.
+    void Hear(QAccessibleEvent& event)
+    {
+        if (event.type() == QAccessible::TextRemoved) {
+            auto& removal = static_cast<QAccessibleTextRemoveEvent&>(event);
+            const QString removed = removal.textRemoved();
+            if (halfRemovedAt_ == removal.changePosition() && removed.size() == 1 && removed.at(0).isLowSurrogate()) {
+                QAccessibleTextRemoveEvent whole(&edit_, halfRemovedAt_, halfRemoved_ + removed);
+                halfRemovedAt_ = -1;
+                sent_.last() = Describe(whole);
+                return;
+            }
+            halfRemovedAt_ = removed.size() == 1 && removed.at(0).isHighSurrogate() ? removal.changePosition() : -1;
+            halfRemoved_ = removed;
+        } else {
+            halfRemovedAt_ = -1;
+        }
+        sent_ << Describe(event);
+    }
+
+    static std::vector<SignalLog*>& Logs()
+    {
+        static std::vector<SignalLog*> logs;
+        return logs;
+    }
+    // A text as an event carries it: its length, start and a hash of all.
+    static QString Brief(const QString& text)
+    {
+        return QStringLiteral("%1 '%2' #%3").arg(text.size()).arg(text.left(8)).arg(qHash(text), 0, 16);
+    }
+    static QString Describe(QAccessibleEvent& event)
+    {
+        switch (event.type()) {
+        case QAccessible::TextCaretMoved:
+            return QStringLiteral("a11y caret(%1)").arg(static_cast<QAccessibleTextCursorEvent&>(event).cursorPosition());
+        case QAccessible::TextSelectionChanged: {
+            auto& selection = static_cast<QAccessibleTextSelectionEvent&>(event);
+            return QStringLiteral("a11y selection(%1, %2, caret %3)")
+                .arg(selection.selectionStart())
+                .arg(selection.selectionEnd())
+                .arg(selection.cursorPosition());
+        }
+        case QAccessible::TextInserted: {
+            auto& insertion = static_cast<QAccessibleTextInsertEvent&>(event);
+            return QStringLiteral("a11y inserted(%1, %2, caret %3)")
+                .arg(insertion.changePosition())
+                .arg(Brief(insertion.textInserted()))
+                .arg(insertion.cursorPosition());
+        }
+        case QAccessible::TextRemoved: {
+            auto& removal = static_cast<QAccessibleTextRemoveEvent&>(event);
+            return QStringLiteral("a11y removed(%1, %2, caret %3)")
+                .arg(removal.changePosition())
+                .arg(Brief(removal.textRemoved()))
+                .arg(removal.cursorPosition());
+        }
+        case QAccessible::TextUpdated: {
+            auto& update = static_cast<QAccessibleTextUpdateEvent&>(event);
+            return QStringLiteral("a11y updated(%1, %2 for %3, caret %4)")
+                .arg(update.changePosition())
+                .arg(Brief(update.textRemoved()), Brief(update.textInserted()))
+                .arg(update.cursorPosition());
+        }
+        case QAccessible::StateChanged: {
+            const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent&>(event).changedStates();
+            return QStringLiteral("a11y state(readOnly %1, focused %2)").arg(changed.readOnly).arg(changed.focused);
+        }
+        default: return QStringLiteral("a11y event 0x%1").arg(event.type(), 0, 16);
+        }
+    }
+
+    QLineEdit& edit_;
     QStringList sent_;
+    int halfRemovedAt_ = -1; // where a high surrogate alone was removed last
+    QString halfRemoved_;
 };
 
 QString Describe(const State& state)
@@ -582,6 +684,9 @@ private Q_SLOTS:
         // sequence, however slowly the machine runs it: both edits then
         // always agree on whether it is one.
         QApplication::setDoubleClickInterval(3600 * 1000);
+        // The edit's accessible interface, as the program has it.
+        calc::InstallAccessibleControls();
+        SignalLog::ListenToAccessibility();
     }
 
     // The same seeded steps on the edit and on a QLineEdit: after each, the

@@ -6,6 +6,8 @@
 // Switches a text between QLineEdit's drawing and the edit's own.
 #include "long_line_edit.h"
 
+#include "held_accessibility_events.h"
+
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QGlyphRun>
@@ -387,7 +389,9 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     const EditHistory::Caret caret = CaretNow();
     const bool selectsWord = IsLong() && event->button() == Qt::LeftButton;
     {
-        const QSignalBlocker blocker(selectsWord && composed_.isEmpty() ? this : nullptr);
+        const bool unheard = selectsWord && composed_.isEmpty();
+        const QSignalBlocker blocker(unheard ? this : nullptr);
+        const HeldAccessibilityEvents unseen(unheard ? this : nullptr);
         QLineEdit::mouseDoubleClickEvent(event);
         if (selectsWord) SetCaret(caret);
     }
@@ -424,7 +428,7 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     // it ends), then the selection to the end, also when empty.
     setCursorPosition(start);
     setSelection(start, end - start);
-    if (end == start) Q_EMIT selectionChanged();
+    if (end == start) TellSelectionChanged();
 }
 
 // As QLineEdit's: the text lands where it is dropped, with nothing
@@ -513,7 +517,7 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
     // A commit over a selection QLineEdit makes one change of, told as its
     // undo is.
     if (hasSelectedText() && event->preeditString().isEmpty() && !event->commitString().isEmpty())
-        Edit([this, &commit] { Quietly(SignalOrder::Undo, commit); });
+        Edit([this, &commit] { Quietly(SignalOrder::Undo, HeldTextChanges::Sent, commit); });
     else
         Edit(commit);
 }

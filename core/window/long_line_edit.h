@@ -177,14 +177,22 @@ private:
     void FollowCursorMove();
     void Redraw();
 
-    // Runs `body`, which edits, with the edit's signals held back, then
-    // sends them once, as QLineEdit sends them for one of its own edits
-    // (Edit: the text, the selection, the cursor) or for its undo and redo
-    // (Undo: the cursor, the text, then the selection if there was one).
-    // The edit's own following of each change is the body's to call.
-    // Inside another, the outer one tells.
+    // Runs `body`, which edits, with the edit's signals and what it tells
+    // screen readers held back, then sends them once, as QLineEdit sends
+    // them for one of its own edits (Edit: the text, the selection, the
+    // cursor) or for its undo and redo (Undo: the cursor, the text, then the
+    // selection if there was one). Screen readers hear the body's changes
+    // of the text if `textChanges` is Sent (QLineEdit's undo tells of none);
+    // of its moves and selections only the outcome. The edit's own
+    // following of each change is the body's to call. Inside another, the
+    // outer one tells.
     enum class SignalOrder { Edit, Undo };
-    void Quietly(SignalOrder order, const std::function<void()>& body);
+    enum class HeldTextChanges { Dropped, Sent };
+    void Quietly(SignalOrder order, HeldTextChanges textChanges, const std::function<void()>& body);
+    // selectionChanged and cursorPositionChanged, with what QLineEdit tells
+    // screen readers as it sends them.
+    void TellSelectionChanged();
+    void TellCursorMoved(int from, int to);
 
     // Runs `edit`, which changes the text through the functions below: its
     // own moves of the cursor start no new undo step.

@@ -7,6 +7,9 @@
 // line's geometry's (long_line_geometry.cpp).
 #include "long_line_edit.h"
 
+#include "held_accessibility_events.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QGlyphRun>
@@ -33,7 +36,7 @@
 
 namespace calc {
 
-void LongLineEdit::Quietly(SignalOrder order, const std::function<void()>& body)
+void LongLineEdit::Quietly(SignalOrder order, HeldTextChanges textChanges, const std::function<void()>& body)
 {
     if (signalsBlocked()) { // inside another, which tells
         body();
@@ -45,22 +48,40 @@ void LongLineEdit::Quietly(SignalOrder order, const std::function<void()>& body)
     const int textChangesBefore = textChanges_;
     {
         const QSignalBlocker quiet(this);
+        HeldAccessibilityEvents unheard(this);
         body();
+        unheard.Release(textChanges == HeldTextChanges::Sent);
     }
     FollowCursorMove();
     const int cursorNow = cursorPosition();
     // Also a text changed back to what it was, as QLineEdit tells it.
     const bool textChanged = text() != textBefore || textChanges_ != textChangesBefore;
-    if (order == SignalOrder::Undo && cursorNow != cursorBefore) Q_EMIT cursorPositionChanged(cursorBefore, cursorNow);
+    if (order == SignalOrder::Undo && cursorNow != cursorBefore) TellCursorMoved(cursorBefore, cursorNow);
     if (textChanged) {
         Q_EMIT textEdited(text());
         Q_EMIT QLineEdit::textChanged(text());
     }
-    if (order == SignalOrder::Undo && selectedBefore) Q_EMIT selectionChanged(); // the selection went first
+    if (order == SignalOrder::Undo && selectedBefore) TellSelectionChanged(); // the selection went first
     if (order == SignalOrder::Edit) {
-        if (selectedBefore || hasSelectedText()) Q_EMIT selectionChanged();
-        if (cursorNow != cursorBefore) Q_EMIT cursorPositionChanged(cursorBefore, cursorNow);
+        if (selectedBefore || hasSelectedText()) TellSelectionChanged();
+        if (cursorNow != cursorBefore) TellCursorMoved(cursorBefore, cursorNow);
     }
+}
+
+void LongLineEdit::TellSelectionChanged()
+{
+    Q_EMIT selectionChanged();
+    QAccessibleTextSelectionEvent told(this, selectionStart(), selectionEnd());
+    told.setCursorPosition(cursorPosition());
+    QAccessible::updateAccessibility(&told);
+}
+
+void LongLineEdit::TellCursorMoved(int from, int to)
+{
+    Q_EMIT cursorPositionChanged(from, to);
+    if (hasSelectedText()) return; // told with the selection
+    QAccessibleTextCursorEvent told(this, to);
+    QAccessible::updateAccessibility(&told);
 }
 
 // QLineEdit::setText, without laying out a long text whole first.
@@ -128,11 +149,24 @@ void LongLineEdit::ApplyChange(int position, int removed, const QString& inserte
         if (signalsBlocked()) FollowTextChange(); // its signal held back
         return;
     }
-    // Told as QLineEdit tells an edit of its own, not as setText.
-    Quietly(SignalOrder::Edit, [&] {
+    // Told as QLineEdit tells an edit of its own, not as setText: screen
+    // readers hear what went and what came, not the whole text twice.
+    Quietly(SignalOrder::Edit, HeldTextChanges::Sent, [&] {
         QString changed = text();
+        const QString removedText = changed.mid(position, removed);
         changed.replace(position, removed, inserted);
-        QLineEdit::setText(changed);
+        {
+            const HeldAccessibilityEvents wholeText(this);
+            QLineEdit::setText(changed);
+        }
+        if (!removedText.isEmpty()) {
+            QAccessibleTextRemoveEvent removal(this, position, removedText);
+            QAccessible::updateAccessibility(&removal);
+        }
+        if (!inserted.isEmpty()) {
+            QAccessibleTextInsertEvent insertion(this, position, inserted);
+            QAccessible::updateAccessibility(&insertion);
+        }
         FollowTextChange();
         setCursorPosition(position + static_cast<int>(inserted.size()));
     });
@@ -156,7 +190,7 @@ void LongLineEdit::SelectTo(int anchor, int position)
     setSelection(anchor, position - anchor);
     const std::array after{selectionStart(), selectionLength(), cursorPosition()};
     const bool told = (selectedBefore || hasSelectedText()) && before != after;
-    if (!told) Q_EMIT selectionChanged();
+    if (!told) TellSelectionChanged();
 }
 
 // As QLineEdit's selectAll, which ends the step being typed even when the
@@ -271,7 +305,9 @@ void LongLineEdit::Delete()
             removal.setCommitString({}, 0, next - at);
             {
                 const QSignalBlocker quiet(this);
+                HeldAccessibilityEvents unheard(this); // all but the removal
                 QLineEdit::inputMethodEvent(&removal);
+                unheard.Release(true);
             }
             Q_EMIT textEdited(text());
             Q_EMIT textChanged(text());
@@ -290,7 +326,7 @@ void LongLineEdit::Apply(const std::optional<EditHistory::Step>& step)
 {
     if (!step) return;
     Edit([this, &step] {
-        Quietly(SignalOrder::Undo, [this, &step] {
+        Quietly(SignalOrder::Undo, HeldTextChanges::Dropped, [this, &step] {
             deselect();
             for (const EditHistory::Change& change : step->changes)
                 Change(change.position, change.removed, change.inserted);
