@@ -653,6 +653,9 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
             referenceState.selected.clear();
             referenceState.primary = subjectState.primary; // QLineEdit's holds the stray selection
             referenceState.picture = subjectState.picture;
+            // QLineEdit tells screen readers of the stray selection too.
+            for (State* state : {&subjectState, &referenceState})
+                state->signalsSent.removeIf([](const QString& sent) { return sent.startsWith(QStringLiteral("a11y")); });
             return subjectState == referenceState ? -1 : static_cast<int>(i);
         }
         if (!(subjectState == referenceState)) return static_cast<int>(i);
@@ -1784,6 +1787,70 @@ private Q_SLOTS:
         counter.paints = 0;
         QTest::qWait(500);
         QCOMPARE(counter.paints, 0);
+    }
+
+    // An edit of a long text draws the box again with the cursor shown, and
+    // the cursor's blink starts again from there, as QLineEdit's does: it
+    // stays shown for the half of the flash time, however far the blink
+    // had gone.
+    void editRestartsTheBlink_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("a digit typed") << static_cast<int>(Qt::Key_5) << Qt::KeyboardModifiers();
+        QTest::newRow("Backspace") << static_cast<int>(Qt::Key_Backspace) << Qt::KeyboardModifiers();
+        QTest::newRow("Delete") << static_cast<int>(Qt::Key_Delete) << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+Backspace") << static_cast<int>(Qt::Key_Backspace) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    }
+    void editRestartsTheBlink()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        const int flashTime = QApplication::cursorFlashTime();
+        const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+        QApplication::setCursorFlashTime(1000); // 500 ms shown, 500 hidden
+        QWidget window;
+        auto* edit = new calc::LongLineEdit(&window);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setGeometry(0, 0, 300, 30);
+        edit->SetText(QString(5000, QLatin1Char('7')));
+        edit->setCursorPosition(2500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        struct PaintRecorder : QObject {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } recorder;
+        edit->installEventFilter(&recorder);
+        // The pixels darker than the background: the digits, and the cursor
+        // when shown.
+        const auto ink = [](const QImage& picture) {
+            int dark = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    dark += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+            return dark;
+        };
+        // Half-way through a time hidden.
+        const QImage shown = edit->grab().toImage();
+        QTRY_VERIFY_WITH_TIMEOUT(edit->grab().toImage() != shown, 3000);
+        QTest::qWait(250);
+        const QImage before = edit->grab().toImage();
+        recorder.painted = QRegion();
+        QTest::keyClick(edit, static_cast<Qt::Key>(key), modifiers);
+        const QImage edited = edit->grab().toImage();
+        QVERIFY(edited != before);
+        QTest::qWait(375);
+        QVERIFY2(recorder.painted.contains(edit->rect()), "the box was not drawn again whole");
+        QVERIFY2(edit->grab().toImage() == edited, "the cursor blinked before its time");
+        QTRY_VERIFY_WITH_TIMEOUT(edit->grab().toImage() != edited, 3000);
+        QVERIFY2(ink(edited) > ink(edit->grab().toImage()), "the cursor was not shown after the edit");
     }
 
     // Line breaks and other controls are drawn as QLineEdit draws them: as
