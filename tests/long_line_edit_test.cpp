@@ -71,7 +71,11 @@ const std::vector<Key> kKeys = {
     {Qt::Key_Z, Qt::ControlModifier, {}, "Ctrl+Z"},
     {Qt::Key_Y, Qt::ControlModifier, {}, "Ctrl+Y"},
     {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {}, "Ctrl+Shift+Z"},
+    // Named cases only, past kRandomKeys: the seeds' sequences stay.
+    {Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier, {}, "Ctrl+Shift+Backspace"},
 };
+// The keys a seeded sequence draws from: the first of kKeys.
+constexpr std::size_t kRandomKeys = 27;
 
 // A key of kKeys by its name.
 int KeyNamed(const char* name)
@@ -763,7 +767,7 @@ private Q_SLOTS:
                 step.kind = Step::Kind::Type;
                 step.typed = typedTexts.at(static_cast<qsizetype>(random() % typedTexts.size()));
             } else if (kind < 9 || !mouse) {
-                step.key = static_cast<int>(random() % kKeys.size());
+                step.key = static_cast<int>(random() % kRandomKeys);
             } else {
                 constexpr Step::Kind kMouse[] = {Step::Kind::Click,       Step::Kind::ShiftClick,
                                                  Step::Kind::DoubleClick, Step::Kind::MiddleClick,
@@ -1212,6 +1216,11 @@ private Q_SLOTS:
         row("Shift+Right at the end", {"End"}, {"Shift+Right"});
         row("Ctrl+Delete with all selected", {"Ctrl+A"}, {"Ctrl+Delete"});
         row("Ctrl+K at the end", {"End"}, {"Ctrl+K"});
+        // Ctrl+Shift+Backspace selects to the word's start and deletes, the
+        // character after the cursor when nothing got selected.
+        row("Ctrl+Shift+Backspace", {}, {"Ctrl+Shift+Backspace"});
+        row("Ctrl+Shift+Backspace at the start", {"Home"}, {"Ctrl+Shift+Backspace"});
+        row("Ctrl+Shift+Backspace with a selection", {"Shift+Right"}, {"Ctrl+Shift+Backspace"});
         // An input method's commit over a selection is one change.
         row("commit over a selection", {"Shift+Left", "Shift+Left"}, {"commit 42"});
         row("commit over all", {"Ctrl+A"}, {"commit 4"});
