@@ -165,7 +165,7 @@ public:
     SignalLog& operator=(const SignalLog&) = delete;
     QStringList Take()
     {
-        halfRemovedAt_ = -1;
+        removedAt_ = -1;
         return std::exchange(sent_, {});
     }
 
@@ -182,24 +182,25 @@ public:
     }
 
 private:
-    // QLineEdit's del takes a surrogate pair out a half at a time, and
-    // tells screen readers of each broken half (Qt 6.4); the edit tells of
-    // the character. Heard here as one removal.
+    // QLineEdit's del takes a character of several code units (a
+    // surrogate pair, a letter and its marks) out a unit at a time, and
+    // tells screen readers of each unit, broken halves too (Qt 6.4); the
+    // edit tells of the character. Heard here as one removal.
     void Hear(QAccessibleEvent& event)
     {
         if (event.type() == QAccessible::TextRemoved) {
             auto& removal = static_cast<QAccessibleTextRemoveEvent&>(event);
             const QString removed = removal.textRemoved();
-            if (halfRemovedAt_ == removal.changePosition() && removed.size() == 1 && removed.at(0).isLowSurrogate()) {
-                QAccessibleTextRemoveEvent whole(&edit_, halfRemovedAt_, halfRemoved_ + removed);
-                halfRemovedAt_ = -1;
+            if (removedAt_ == removal.changePosition() && removed.size() == 1 && !sent_.isEmpty()) {
+                removedText_ += removed;
+                QAccessibleTextRemoveEvent whole(&edit_, removedAt_, removedText_);
                 sent_.last() = Describe(whole);
                 return;
             }
-            halfRemovedAt_ = removed.size() == 1 && removed.at(0).isHighSurrogate() ? removal.changePosition() : -1;
-            halfRemoved_ = removed;
+            removedAt_ = removed.size() == 1 ? removal.changePosition() : -1;
+            removedText_ = removed;
         } else {
-            halfRemovedAt_ = -1;
+            removedAt_ = -1;
         }
         sent_ << Describe(event);
     }
@@ -257,8 +258,8 @@ private:
 
     QLineEdit& edit_;
     QStringList sent_;
-    int halfRemovedAt_ = -1; // where a high surrogate alone was removed last
-    QString halfRemoved_;
+    int removedAt_ = -1; // where a code unit alone was removed last, heard last
+    QString removedText_;
 };
 
 QString Describe(const State& state)
@@ -709,8 +710,9 @@ private Q_SLOTS:
         for (unsigned seed = 1; seed <= 100; ++seed)
             QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
         // Seeds of longer local runs that found a difference, since mended.
-        QTest::newRow("keys, seed 496") << 496U << false << false;
-        for (const unsigned seed : {142U, 593U, 616U})
+        for (const unsigned seed : {137U, 496U})
+            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed))) << seed << false << false;
+        for (const unsigned seed : {142U, 283U, 593U, 616U})
             QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
         // Texts of 30,000 characters with long runs of digits and of Hebrew
         // letters, right to left in two of three.
@@ -906,6 +908,16 @@ private Q_SLOTS:
             QTest::addRow("words in %s, in the middle", qPrintable(family)) << words << 3001 << family;
             QTest::addRow("words in %s, at the end", qPrintable(family))
                 << words << static_cast<int>(words.size()) << family;
+        }
+        // Characters of no width, or very narrow ones, between digits: the
+        // edit lays out enough of them to fill the box.
+        for (const auto& [name, piece] :
+             {std::pair{"zero-width spaces", QString(40, QChar(0x200b)) + QStringLiteral("7")},
+              std::pair{"combining marks", QStringLiteral("7") + QString(30, QChar(0x0301))},
+              std::pair{"hair spaces", QString(20, QChar(0x200a)) + QStringLiteral("7")}}) {
+            const QString narrow = piece.repeated(6000 / static_cast<int>(piece.size()) + 1);
+            QTest::addRow("%s, in the middle", name) << narrow << static_cast<int>(narrow.size() / 2) << QString();
+            QTest::addRow("%s, at the end", name) << narrow << static_cast<int>(narrow.size()) << QString();
         }
         // Open (DrawnApartBecause): a ligature that the shown part's start
         // cuts (DejaVu Serif's "ffi") is shaped otherwise there, and all

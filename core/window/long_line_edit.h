@@ -283,9 +283,14 @@ private:
     // The text's line, inside Contents as QLineEdit places it.
     [[nodiscard]] QRect Line() const;
 
-    // As many characters as could be shown, and more: each is drawn at
-    // least a quarter of a pixel wide.
+    // As many characters as could be shown, and more, when each is drawn
+    // at least a quarter of a pixel wide.
     [[nodiscard]] int Span() const;
+    // As many as fill the line twice from `first` on (SpanFrom) or up to
+    // `end` (SpanBefore), and Span() at least: more where the characters
+    // are narrower than that, or of no width at all.
+    [[nodiscard]] int SpanFrom(int first) const;
+    [[nodiscard]] int SpanBefore(int end) const;
 
     // A layout of `count` characters from `first`, both moved off the
     // middle of a surrogate pair; with the text being composed in an input

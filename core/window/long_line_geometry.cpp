@@ -263,6 +263,39 @@ QRect LongLineEdit::Line() const
 // least a quarter of a pixel wide.
 int LongLineEdit::Span() const { return 4 * std::max(Line().width(), 1) + 64; }
 
+int LongLineEdit::SpanFrom(int first) const
+{
+    // Walked a part at a time, as far as needed: at least as wide as the
+    // advances, with a tab stop's distance between two tabs.
+    constexpr int kPart = 256;
+    const int size = static_cast<int>(text().size());
+    const qreal wanted = 2 * Line().width();
+    qreal width = 0;
+    int at = std::clamp(first, 0, size);
+    while (at < size && width < wanted) {
+        const int to = std::min(at + kPart, size);
+        int tabs = 0;
+        width += Walk(at, to, 0, [&tabs](qreal) { ++tabs; }) + std::max(tabs - 1, 0) * kTabStopDistance;
+        at = to;
+    }
+    return std::max(Span(), at - first + 64);
+}
+
+int LongLineEdit::SpanBefore(int end) const
+{
+    constexpr int kPart = 256;
+    const qreal wanted = 2 * Line().width();
+    qreal width = 0;
+    int at = std::clamp(end, 0, static_cast<int>(text().size()));
+    while (at > 0 && width < wanted) {
+        const int from = std::max(at - kPart, 0);
+        int tabs = 0;
+        width += Walk(from, at, 0, [&tabs](qreal) { ++tabs; }) + std::max(tabs - 1, 0) * kTabStopDistance;
+        at = from;
+    }
+    return std::max(Span(), end - at + 64);
+}
+
 // A layout of `count` characters from `first`, both moved off the
 // middle of a surrogate pair.
 std::unique_ptr<QTextLayout> LongLineEdit::LayOut(int& first, int count, int composedAt) const
@@ -586,7 +619,8 @@ LongLineEdit::Window LongLineEdit::LaidOut(bool withComposed, bool condensed) co
         return window;
     }
     window.first = std::max(firstShown_ - 4, 0);
-    window.layout = LayOut(window.first, firstShown_ - window.first + Span(), withComposed ? cursorPosition() : -1);
+    window.layout =
+        LayOut(window.first, firstShown_ - window.first + SpanFrom(firstShown_), withComposed ? cursorPosition() : -1);
     window.topLeft = TopLeft() - QPointF(window.layout->lineAt(0).cursorToX(firstShown_ - window.first), 0);
     return window;
 }
@@ -644,10 +678,10 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
             scroll_ = cursorX - width + 1;
         return LaidOut();
     }
-    if (text().size() <= Span()) {
+    if (text().size() <= SpanFrom(0)) {
         // All of it may fit, and then it is shown from its start, aligned.
         int first = 0;
-        const std::unique_ptr<QTextLayout> whole = LayOut(first, Span(), cursor);
+        const std::unique_ptr<QTextLayout> whole = LayOut(first, static_cast<int>(text().size()), cursor);
         const int used = qRound(whole->lineAt(0).naturalTextWidth()) + 1;
         if (used <= width) {
             firstShown_ = 0;
@@ -662,7 +696,7 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
         // if the view then still starts left of the line; else it goes back
         // to the line's start.
         int first = 0;
-        const std::unique_ptr<QTextLayout> shown = LayOut(first, Span(), cursor);
+        const std::unique_ptr<QTextLayout> shown = LayOut(first, SpanFrom(0), cursor);
         const int scroll = qRound(shift_);
         shift_ = 0;
         if (cursor <= shown->text().size()) {
@@ -675,7 +709,7 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
     // text's end, where QLineEdit's scroll then shows the end.
     const bool pastTheEnd = firstShown_ > text().size();
     int first = firstShown_;
-    std::unique_ptr<QTextLayout> shown = LayOut(first, Span(), cursor);
+    std::unique_ptr<QTextLayout> shown = LayOut(first, SpanFrom(firstShown_), cursor);
     if (first != firstShown_) ShowFrom(first);
     const QTextLine line = shown->lineAt(0);
     const int end = firstShown_ + static_cast<int>(shown->text().size());
@@ -720,7 +754,7 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
 // before it is narrower.
 void LongLineEdit::ScrollTo(int position, int x, int composedBefore)
 {
-    int start = position - Span();
+    int start = position - SpanBefore(position);
     // With a few characters after it, which may kern the one before it.
     const std::unique_ptr<QTextLayout> before = LayOut(start, position - start + 8, cursorPosition());
     const QTextLine line = before->lineAt(0);
