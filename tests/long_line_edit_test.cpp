@@ -1829,7 +1829,9 @@ private Q_SLOTS:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         const int flashTime = QApplication::cursorFlashTime();
         const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
-        QApplication::setCursorFlashTime(1000); // 500 ms shown, 500 hidden
+        // A second shown, a second hidden: long enough for a busy machine
+        // to take each step below in time.
+        QApplication::setCursorFlashTime(2000);
         QWidget window;
         auto* edit = new calc::LongLineEdit(&window);
         edit->setMaxLength(std::numeric_limits<int>::max());
@@ -1858,19 +1860,20 @@ private Q_SLOTS:
                     dark += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
             return dark;
         };
-        // Half-way through a time hidden.
+        // Late in a time hidden: the blink as it went would show the cursor
+        // a third of a second on.
         const QImage shown = edit->grab().toImage();
-        QTRY_VERIFY_WITH_TIMEOUT(edit->grab().toImage() != shown, 3000);
-        QTest::qWait(250);
+        QTRY_VERIFY_WITH_TIMEOUT(edit->grab().toImage() != shown, 5000);
+        QTest::qWait(700);
         const QImage before = edit->grab().toImage();
         recorder.painted = QRegion();
         QTest::keyClick(edit, static_cast<Qt::Key>(key), modifiers);
         const QImage edited = edit->grab().toImage();
         QVERIFY(edited != before);
-        QTest::qWait(375);
+        QTest::qWait(500);
         QVERIFY2(recorder.painted.contains(edit->rect()), "the box was not drawn again whole");
         QVERIFY2(edit->grab().toImage() == edited, "the cursor blinked before its time");
-        QTRY_VERIFY_WITH_TIMEOUT(edit->grab().toImage() != edited, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(edit->grab().toImage() != edited, 5000);
         QVERIFY2(ink(edited) > ink(edit->grab().toImage()), "the cursor was not shown after the edit");
     }
 

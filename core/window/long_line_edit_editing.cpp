@@ -424,7 +424,10 @@ bool LongLineEdit::EditKey(QKeyEvent* event)
     if (event->key() == Qt::Key_Backspace) {
         if (isReadOnly()) return true;
         if (event->modifiers() & Qt::ControlModifier) {
-            SelectToWordEdge(false);
+            // Not Ctrl+Backspace (above): as QLineEdit, the selection grows
+            // to the word's start whatever the Qt version, and goes; with
+            // nothing selected, the character after the cursor does.
+            SelectTo(Anchor(), WordBoundary(cursorPosition(), false));
             Delete();
         } else {
             Backspace();
