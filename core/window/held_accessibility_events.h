@@ -14,9 +14,9 @@ class QObject;
 namespace calc {
 
 // Holds back every accessibility event `object` (if any) sends, from its
-// making to Release (or its end). Only while accessibility is on: otherwise Qt sends
-// no events and there is nothing to hold. Holds nest: the innermost one for
-// an object holds its events.
+// making to Release (or its end). Only while accessibility is on: else Qt's
+// AT-SPI bridge sends nothing on, and there is nothing to hold. Holds nest:
+// the innermost one for an object holds its events.
 class HeldAccessibilityEvents {
 public:
     explicit HeldAccessibilityEvents(QObject* object);
@@ -29,7 +29,8 @@ public:
     // events held are dropped.
     void Release(bool sendTextChanges);
 
-    // An event held or passed on. Public for the handler in the .cpp only.
+    // A change of the text held back, and its keeping: public for the
+    // handler in the .cpp only.
     struct TextChange {
         int type; // QAccessible::Event
         int position;
