@@ -291,6 +291,7 @@ private:
     // are narrower than that, or of no width at all.
     [[nodiscard]] int SpanFrom(int first) const;
     [[nodiscard]] int SpanBefore(int end) const;
+    [[nodiscard]] qreal WidthAtLeast(int from, int to) const;
 
     // A layout of `count` characters from `first`, both moved off the
     // middle of a surrogate pair; with the text being composed in an input

@@ -263,36 +263,34 @@ QRect LongLineEdit::Line() const
 // least a quarter of a pixel wide.
 int LongLineEdit::Span() const { return 4 * std::max(Line().width(), 1) + 64; }
 
+// At least as wide as the characters from `from` to `to` are shown: their
+// advances, with a tab stop's distance between two tabs.
+qreal LongLineEdit::WidthAtLeast(int from, int to) const
+{
+    int tabs = 0;
+    const qreal advances = Walk(from, to, 0, [&tabs](qreal) { ++tabs; });
+    return advances + std::max(tabs - 1, 0) * kTabStopDistance;
+}
+
+// Walked a part at a time, as far as needed.
+constexpr int kSpanPart = 256;
+
 int LongLineEdit::SpanFrom(int first) const
 {
-    // Walked a part at a time, as far as needed: at least as wide as the
-    // advances, with a tab stop's distance between two tabs.
-    constexpr int kPart = 256;
     const int size = static_cast<int>(text().size());
-    const qreal wanted = 2 * Line().width();
     qreal width = 0;
     int at = std::clamp(first, 0, size);
-    while (at < size && width < wanted) {
-        const int to = std::min(at + kPart, size);
-        int tabs = 0;
-        width += Walk(at, to, 0, [&tabs](qreal) { ++tabs; }) + std::max(tabs - 1, 0) * kTabStopDistance;
-        at = to;
-    }
+    for (; at < size && width < 2 * Line().width(); at = std::min(at + kSpanPart, size))
+        width += WidthAtLeast(at, std::min(at + kSpanPart, size));
     return std::max(Span(), at - first + 64);
 }
 
 int LongLineEdit::SpanBefore(int end) const
 {
-    constexpr int kPart = 256;
-    const qreal wanted = 2 * Line().width();
     qreal width = 0;
     int at = std::clamp(end, 0, static_cast<int>(text().size()));
-    while (at > 0 && width < wanted) {
-        const int from = std::max(at - kPart, 0);
-        int tabs = 0;
-        width += Walk(from, at, 0, [&tabs](qreal) { ++tabs; }) + std::max(tabs - 1, 0) * kTabStopDistance;
-        at = from;
-    }
+    for (; at > 0 && width < 2 * Line().width(); at = std::max(at - kSpanPart, 0))
+        width += WidthAtLeast(std::max(at - kSpanPart, 0), at);
     return std::max(Span(), end - at + 64);
 }
 
