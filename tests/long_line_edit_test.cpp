@@ -712,7 +712,7 @@ private Q_SLOTS:
         // Seeds of longer local runs that found a difference, since mended.
         for (const unsigned seed : {137U, 496U})
             QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed))) << seed << false << false;
-        for (const unsigned seed : {142U, 283U, 593U, 616U})
+        for (const unsigned seed : {103U, 142U, 283U, 325U, 593U, 616U})
             QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
         // Texts of 30,000 characters with long runs of digits and of Hebrew
         // letters, right to left in two of three.
@@ -919,6 +919,13 @@ private Q_SLOTS:
             QTest::addRow("%s, in the middle", name) << narrow << static_cast<int>(narrow.size() / 2) << QString();
             QTest::addRow("%s, at the end", name) << narrow << static_cast<int>(narrow.size()) << QString();
         }
+        // Characters a line shows with no width, whose glyph alone has
+        // one, between digits and tabs: the tabs stand where the line puts
+        // them.
+        QString softHyphens;
+        while (softHyphens.size() < 6000)
+            softHyphens += QStringLiteral("1\u00ad2\u00ad3\u00ad4\u00ad5\t");
+        QTest::newRow("soft hyphens and tabs, in the middle") << softHyphens << 3005 << QString();
         // Open (DrawnApartBecause): a ligature that the shown part's start
         // cuts (DejaVu Serif's "ffi") is shaped otherwise there, and all
         // after it moves by a fraction of a pixel (the same words without

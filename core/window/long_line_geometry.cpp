@@ -500,8 +500,11 @@ void LongLineEdit::KeepViewForWholeLine()
 qreal LongLineEdit::Advance(char16_t c) const
 {
     // Asked of the font once for each character, kept in a table for ASCII
-    // (the digits and marks of numbers) and in a hash for the rest.
-    const auto measured = [this, c] { return QFontMetricsF(font()).horizontalAdvance(QChar(c)); };
+    // (the digits and marks of numbers) and in a hash for the rest. Measured
+    // as a text, as a line shapes it: measured alone, a character has the
+    // width of its glyph, also where a line shows it with none (the Arabic
+    // letter mark, an isolate, a soft hyphen).
+    const auto measured = [this, c] { return QFontMetricsF(font()).horizontalAdvance(QString(QChar(c))); };
     if (c < kAscii) {
         qreal& known = asciiAdvances_[c];
         if (std::isnan(known)) known = measured();
