@@ -171,12 +171,10 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
     };
     const auto condense = [&](int from, int to) {
         // As wide as the run with its kerning on either side: the character
-        // before it is laid out apart from it. (A format character, such as
-        // a direction mark, is shaped as nothing.)
+        // before it is laid out apart from it.
         const auto kerns = [&](int at) {
             const char16_t c = units[at];
-            return !QChar::isSurrogate(c) && !QChar::isMark(c) && QChar::category(c) != QChar::Other_Format &&
-                   c != u'\t' && !IsShownAsBlank(QChar(c));
+            return !QChar::isSurrogate(c) && !QChar::isMark(c) && c != u'\t' && !IsShownAsBlank(QChar(c));
         };
         qreal width = Advances(from, to - 1) + Advance(units[to - 1]);
         if (to < size && kerns(to)) width += Kerning(units[to - 1], units[to]);
