@@ -710,9 +710,9 @@ private Q_SLOTS:
         for (unsigned seed = 1; seed <= 100; ++seed)
             QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
         // Seeds of longer local runs that found a difference, since mended.
-        for (const unsigned seed : {137U, 496U})
+        for (const unsigned seed : {137U, 234U, 496U})
             QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed))) << seed << false << false;
-        for (const unsigned seed : {103U, 142U, 283U, 325U, 593U, 616U})
+        for (const unsigned seed : {103U, 142U, 283U, 325U, 593U, 616U, 728U, 780U, 830U})
             QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
         // Texts of 30,000 characters with long runs of digits and of Hebrew
         // letters, right to left in two of three.
@@ -849,17 +849,6 @@ private Q_SLOTS:
         QStringList described;
         for (const Step& step : steps)
             described << Describe(step);
-        // Open: after a setText of a long text with its end shown the edit
-        // can draw it a pixel apart from QLineEdit (text, cursor, selection
-        // and history agree).
-        const bool open = subject.picture != reference.picture &&
-                          std::ranges::any_of(steps, [](const Step& s) { return s.kind == Step::Kind::SetText; }) &&
-                          State{subject.text, subject.cursor, subject.selectionStart, subject.selected,
-                                subject.clipboard, subject.primary, subject.canUndo, subject.canRedo, {}, {}} ==
-                              State{reference.text, reference.cursor, reference.selectionStart, reference.selected,
-                                    reference.clipboard, reference.primary, reference.canUndo, reference.canRedo, {},
-                                    {}};
-        if (open) QEXPECT_FAIL("", "a pixel apart after setText: open", Abort);
         QVERIFY2(false, qPrintable(
             QStringLiteral("seed %1: a text of %2 characters, cursor at %3%8, then %4:\n"
                            "  long-text edit: %5\n  QLineEdit:      %6%7")
@@ -1728,7 +1717,11 @@ private Q_SLOTS:
         QTest::keyClick(&edit, Qt::Key_2);
         QVERIFY(edit.IsLong());
         QTest::keyClick(&edit, Qt::Key_Backspace);
-        QVERIFY(edit.IsLong()); // until a text is set
+        QVERIFY(edit.IsLong()); // until a text is set that fits the line
+        edit.SetText(QString(4095, QLatin1Char('1')));
+        QVERIFY(edit.IsLong()); // QLineEdit's own scroll is not where the edit's is
+        edit.SetText(QStringLiteral("12"));
+        QVERIFY(!edit.IsLong());
         edit.SetText(QString(4095, QLatin1Char('1')));
         QVERIFY(!edit.IsLong());
         edit.SetText(QString(4096, QLatin1Char('1')));

@@ -67,7 +67,7 @@ void LongLineEdit::FollowTextChange()
     // scrolling where it last left it, not where the text is shown.
     if (text().size() >= kLongText)
         SetLong(true);
-    else if (!editing_)
+    else if (!editing_ && !settingText_) // SetText tells
         SetLong(false);
     KeepViewForWholeLine();
     // Changed by setText, or by a path the edit does not make itself.

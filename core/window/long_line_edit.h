@@ -15,7 +15,7 @@
 // of digits and Hebrew letters stand condensed (long_line_condensed.cpp). Once long, the text stays drawn by
 // the edit while it is edited, also below kLongText (QLineEdit would take up
 // its scrolling where it left it); a text set by setText is drawn by
-// QLineEdit again when it is short. Qt 6.4's
+// QLineEdit again when all of it fits the line. Qt 6.4's
 // QLineEdit lays out its whole text again on every edit and every change
 // of the selection, measures it whole again on every paint and draws every
 // glyph of it: with a mebibyte of digits a key took a sixth of a second and
@@ -400,6 +400,11 @@ private:
     [[nodiscard]] Window ShortLaidOut() const;
     [[nodiscard]] QPointF TopLeft() const;
 
+    // How wide QLineEdit counts the whole text with the cursor's pixel
+    // after it, as it decides whether all of it fits; none for a text that
+    // may be wider than the line.
+    [[nodiscard]] std::optional<int> UsedWidth() const;
+
     // Scrolls as QLineEdit scrolls (its paint event), with the offset
     // counted from the first laid-out character: no further than needed to
     // show the cursor, which then stands at the left or right edge, and
@@ -453,7 +458,8 @@ private:
     QList<QTextLayout::FormatRange> composedFormats_;
     int composedCursor_ = 0;
     EditHistory history_;
-    bool editing_ = false; // inside Edit
+    bool editing_ = false;     // inside Edit
+    bool settingText_ = false; // inside SetText's QLineEdit::setText
     int textChanges_ = 0;  // FollowTextChange's, counted for Quietly
     QBasicTimer blinking_;
     QBasicTimer tripleClick_; // runs for the double-click time after a double-click

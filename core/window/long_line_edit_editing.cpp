@@ -87,9 +87,21 @@ void LongLineEdit::TellCursorMoved(int from, int to)
 // QLineEdit::setText, without laying out a long text whole first.
 void LongLineEdit::SetText(const QString& text)
 {
-    if (text.size() >= kLongText) SetLong(true);
+    // QLineEdit keeps its scroll in pixels of the whole line across a new
+    // text, not at the character that was shown first. A short text wider
+    // than the line stays drawn by the edit: QLineEdit's own scroll stood
+    // still while the edit drew, and QLineEdit would take it up from there.
+    if (text.size() >= kLongText) SetLong(true); // from QLineEdit's scroll
+    const bool wasLong = IsLong();
+    const qreal viewX = wasLong ? ViewX() : 0;
+    settingText_ = true;
     QLineEdit::setText(text);
-    if (text.size() < kLongText) SetLong(false); // also for the text it had
+    settingText_ = false;
+    const std::optional<int> used = UsedWidth();
+    if (wasLong && !(used && *used <= Line().width()))
+        KeepViewAt(viewX);
+    else if (text.size() < kLongText)
+        SetLong(false); // also for the text it had
     history_.Clear();
 }
 

@@ -632,6 +632,14 @@ QPointF LongLineEdit::TopLeft() const
     return {line.x() - shift_, static_cast<qreal>(line.y())};
 }
 
+std::optional<int> LongLineEdit::UsedWidth() const
+{
+    if (text().size() > SpanFrom(0)) return std::nullopt;
+    int first = 0;
+    const std::unique_ptr<QTextLayout> whole = LayOut(first, static_cast<int>(text().size()), cursorPosition());
+    return qRound(whole->lineAt(0).naturalTextWidth()) + 1;
+}
+
 // Scrolls as QLineEdit scrolls (its paint event), with the offset
 // counted from the first laid-out character: no further than needed to
 // show the cursor, which then stands at the left or right edge, and
@@ -679,16 +687,11 @@ LongLineEdit::Window LongLineEdit::ScrolledToCursor()
             scroll_ = cursorX - width + 1;
         return LaidOut();
     }
-    if (text().size() <= SpanFrom(0)) {
-        // All of it may fit, and then it is shown from its start, aligned.
-        int first = 0;
-        const std::unique_ptr<QTextLayout> whole = LayOut(first, static_cast<int>(text().size()), cursor);
-        const int used = qRound(whole->lineAt(0).naturalTextWidth()) + 1;
-        if (used <= width) {
-            firstShown_ = 0;
-            shift_ = alignedScroll(used);
-            return LaidOut();
-        }
+    if (const std::optional<int> used = UsedWidth(); used && *used <= width) {
+        // All of it fits, and then it is shown from its start, aligned.
+        firstShown_ = 0;
+        shift_ = alignedScroll(*used);
+        return LaidOut();
     }
     if (firstShown_ == 0 && shift_ < 0) {
         // The view starts left of the line, where a short right-to-left
