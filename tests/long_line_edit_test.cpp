@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTextLayout>
 #include <QtTest>
@@ -492,6 +493,30 @@ bool HasStraySelection(const QLineEdit& edit) { return edit.hasSelectedText() &&
 // stays in the text, at its end.
 bool CursorPastTheEnd(const QLineEdit& edit) { return edit.cursorPosition() > edit.text().size(); }
 
+// Its redo can also tell of a cursor past the text's end last, and then
+// keep the cursor at the end without telling again (Qt 6.4). The signals
+// and events `sent`, with such a last cursor (and the screen reader's
+// cursor events after it) at the end.
+QStringList WithLastCursorAtTheEnd(QStringList sent, qsizetype length)
+{
+    static const QRegularExpression kMoved(QStringLiteral("^(cursorPositionChanged\\(-?\\d+, )(\\d+)\\)$"));
+    static const QRegularExpression kCaret(QStringLiteral("^(a11y caret\\()(\\d+)\\)$"));
+    const auto atTheEnd = [length](QString& told, const QRegularExpressionMatch& found) {
+        if (found.hasMatch() && found.captured(2).toLongLong() > length)
+            told = found.captured(1) + QString::number(length) + QLatin1Char(')');
+    };
+    for (qsizetype last = sent.size() - 1; last >= 0; --last) {
+        const QRegularExpressionMatch moved = kMoved.match(sent.at(last));
+        if (!moved.hasMatch()) continue;
+        if (moved.captured(2).toLongLong() <= length) break;
+        atTheEnd(sent[last], moved);
+        for (qsizetype after = last + 1; after < sent.size(); ++after)
+            atTheEnd(sent[after], kCaret.match(sent.at(after)));
+        break;
+    }
+    return sent;
+}
+
 // The same redo can leave QLineEdit's cursor one place after the step's
 // own, inside a surrogate pair, where the two draw the view apart; the edit
 // keeps the place, as what follows depends on it.
@@ -644,10 +669,13 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
             const bool lostItsCursor = LostItsCursor(subject) && subject.IsLong();
             return subjectState == referenceState && !lostItsCursor ? -1 : static_cast<int>(i);
         }
-        if (CursorPastTheEnd(reference)) {
+        const qsizetype length = referenceState.text.size();
+        if (CursorPastTheEnd(reference) || WithLastCursorAtTheEnd(referenceState.signalsSent, length) !=
+                                               referenceState.signalsSent) {
             // Not copied: compared with the cursor at the end, and the
             // sequence ends here.
-            referenceState.cursor = static_cast<int>(referenceState.text.size());
+            referenceState.cursor = static_cast<int>(length);
+            referenceState.signalsSent = WithLastCursorAtTheEnd(referenceState.signalsSent, length);
             referenceState.picture = subjectState.picture;
             return subjectState == referenceState ? -1 : static_cast<int>(i);
         }
@@ -710,9 +738,9 @@ private Q_SLOTS:
         for (unsigned seed = 1; seed <= 100; ++seed)
             QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
         // Seeds of longer local runs that found a difference, since mended.
-        for (const unsigned seed : {137U, 234U, 496U})
+        for (const unsigned seed : {137U, 234U, 496U, 850U})
             QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed))) << seed << false << false;
-        for (const unsigned seed : {103U, 142U, 283U, 325U, 593U, 616U, 728U, 780U, 830U})
+        for (const unsigned seed : {103U, 142U, 283U, 325U, 593U, 616U, 728U, 780U, 830U, 1280U})
             QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
         // Texts of 30,000 characters with long runs of digits and of Hebrew
         // letters, right to left in two of three.

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QScopeGuard>
@@ -150,7 +151,7 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
         // Drawn from a few characters before the first shown one: QLineEdit
         // draws their ends in the margin left of the line.
         first = std::max(window.first - 4, 0);
-        if (first > 0 && text().at(first).isLowSurrogate()) --first;
+        if (first > 0) first = CharacterBoundary(first + 1, false); // as LaidOut
         const int length = window.first - first + static_cast<int>(window.layout->text().size());
         cursor = cursorPosition() - first;
         const bool composing = !composed_.isEmpty() && cursor >= 0 && cursor <= length;
@@ -176,11 +177,59 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
             selections << selected;
         }
     }
+    const bool cursorDrawn = hasFocus() && !isReadOnly() && cursorShown_ && cursor >= 0 &&
+                             cursor <= shown->text().size() + composed_.size();
+    if (wholeShown_ &&
+        DrawKeptPicture(painter, panel, contents, shown, topLeft, selections, cursorDrawn ? cursor : -1))
+        return;
     painter.setPen(palette().color(QPalette::Text));
     shown->draw(&painter, topLeft, selections, contents);
-    if (hasFocus() && !isReadOnly() && cursorShown_ && cursor >= 0 &&
-        cursor <= shown->text().size() + composed_.size())
-        shown->drawCursor(&painter, topLeft, cursor, style()->pixelMetric(QStyle::PM_TextCursorWidth));
+    if (cursorDrawn) shown->drawCursor(&painter, topLeft, cursor, style()->pixelMetric(QStyle::PM_TextCursorWidth));
+}
+
+bool LongLineEdit::DrawKeptPicture(QPainter& painter, const QStyleOptionFrame& panel, const QRect& contents,
+                                   const std::shared_ptr<const QTextLayout>& shown, QPointF topLeft,
+                                   const QList<QTextLayout::FormatRange>& selections, int cursor)
+{
+    // Drawn into an image of the format the edit is painted in, over an
+    // opaque base, the picture has the pixels the line would have: text
+    // is smoothed against what lies under it, and an image without alpha
+    // may have its text smoothed by subpixels.
+    QPaintDevice* device = painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
+    const qreal ratio = devicePixelRatioF();
+    if (device == nullptr || device->devType() != QInternal::Image || ratio != std::round(ratio) ||
+        !palette().brush(QPalette::Base).isOpaque() || testAttribute(Qt::WA_StyleSheet))
+        return false;
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    const int selectionStart = selections.isEmpty() ? 0 : selections.front().start;
+    const int selectionLength = selections.isEmpty() ? 0 : selections.front().length;
+    const bool same = kept_.layout.lock() == shown && kept_.topLeft == topLeft && kept_.contents == contents &&
+                      kept_.selectionStart == selectionStart && kept_.selectionLength == selectionLength &&
+                      kept_.state == panel.state && kept_.palette == palette() && kept_.ratio == ratio &&
+                      kept_.format == format;
+    if (!same) {
+        kept_ = KeptPicture{shown, topLeft, contents, selectionStart, selectionLength, panel.state, palette(), ratio,
+                            format, {}, -1};
+    }
+    const std::size_t which = cursor >= 0 ? 1 : 0;
+    QImage& picture = kept_.pictures.at(which);
+    if (picture.isNull() || (which == 1 && kept_.cursor != cursor)) {
+        picture = QImage(contents.size() * static_cast<int>(ratio), format);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(palette().color(QPalette::Base));
+        QPainter drawing(&picture);
+        drawing.translate(-contents.topLeft());
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &drawing, this);
+        drawing.setClipRect(contents);
+        drawing.setPen(palette().color(QPalette::Text));
+        shown->draw(&drawing, topLeft, selections, contents);
+        if (which == 1) {
+            shown->drawCursor(&drawing, topLeft, cursor, style()->pixelMetric(QStyle::PM_TextCursorWidth));
+            kept_.cursor = cursor;
+        }
+    }
+    painter.drawImage(contents.topLeft(), picture);
+    return true;
 }
 
 void LongLineEdit::keyPressEvent(QKeyEvent* event)

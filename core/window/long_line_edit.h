@@ -51,7 +51,10 @@
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QHash>
+#include <QImage>
 #include <QLineEdit>
+#include <QPalette>
+#include <QStyle>
 #include <QTextLayout>
 
 #include "edit_history.h"
@@ -424,6 +427,17 @@ private:
 
     void RestartBlinking();
 
+    // Draws the shown part of a whole line (`cursor` at -1 for none) from a
+    // picture kept of it, made when anything it shows has changed: QTextLine
+    // walks every item of the line to draw it, so a text of a mebibyte that
+    // joins letters took a fifth of a second for each blink of the cursor.
+    // False where a picture would not be drawn as the line is (a base that
+    // is not opaque, a scale that is not whole, or a device that is not an
+    // image).
+    bool DrawKeptPicture(QPainter& painter, const QStyleOptionFrame& panel, const QRect& contents,
+                         const std::shared_ptr<const QTextLayout>& shown, QPointF topLeft,
+                         const QList<QTextLayout::FormatRange>& selections, int cursor);
+
     Qt::InputMethodHints hints_;
     mutable std::vector<qreal> phases_; // Phase at every kPhaseStride-th character
     // Of the font, forgotten when it changes: advances and a pair's
@@ -451,6 +465,22 @@ private:
     mutable std::optional<ShownOrder> order_;
     mutable std::optional<bool> letterSpacingIsExact_; // for the font
     bool cursorShown_ = true;
+    // DrawKeptPicture's pictures of what the line shows, without the cursor
+    // and with it, and what they were drawn from.
+    struct KeptPicture {
+        std::weak_ptr<const QTextLayout> layout;
+        QPointF topLeft;
+        QRect contents;
+        int selectionStart = 0;
+        int selectionLength = 0;
+        QStyle::State state;
+        QPalette palette;
+        qreal ratio = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        std::array<QImage, 2> pictures;
+        int cursor = -1; // where pictures[1] shows it
+    };
+    KeptPicture kept_;
     // The text an input method is composing, which QLineEdit does not keep
     // in NoEcho mode: its formats, counted from its start, and the cursor
     // in it.

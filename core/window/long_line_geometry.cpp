@@ -619,7 +619,10 @@ LongLineEdit::Window LongLineEdit::LaidOut(bool withComposed, bool condensed) co
                                  line.y() - qRound(window.layout->lineAt(0).ascent()) + fontMetrics().ascent());
         return window;
     }
+    // (From the start of a character: a layout that starts at a combining
+    // mark shapes it on a dotted circle.)
     window.first = std::max(firstShown_ - 4, 0);
+    if (window.first > 0) window.first = CharacterBoundary(window.first + 1, false);
     window.layout =
         LayOut(window.first, firstShown_ - window.first + SpanFrom(firstShown_), withComposed ? cursorPosition() : -1);
     window.topLeft = TopLeft() - QPointF(window.layout->lineAt(0).cursorToX(firstShown_ - window.first), 0);
