@@ -1905,6 +1905,51 @@ private Q_SLOTS:
         QVERIFY2(ink(edited) > ink(edit->grab().toImage()), "the cursor was not shown after the edit");
     }
 
+    // A line shown out of order, whose shown part the edit draws from a
+    // picture it keeps: the cursor drawn in it goes where the cursor goes,
+    // and a selection shows, as QLineEdit draws them, also while the view
+    // stays where it is.
+    void cursorDrawnAsQLineEditInAWholeLine()
+    {
+        const int flashTime = QApplication::cursorFlashTime();
+        const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+        QApplication::setCursorFlashTime(0); // no blinking: the cursor stays shown
+        const QString digits(3000, QLatin1Char('7'));
+        const QString text = digits + QChar(0x05d0) + QStringLiteral(" 12,5 ") + digits;
+        const auto drawn = [&text](QLineEdit* edit, QList<QImage>& pictures) {
+            QWidget window;
+            edit->setParent(&window);
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setGeometry(0, 0, 300, 30);
+            if (auto* subject = dynamic_cast<calc::LongLineEdit*>(edit))
+                subject->SetText(text);
+            else
+                edit->setText(text);
+            edit->setCursorPosition(3003);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            edit->setFocus();
+            QTRY_VERIFY(edit->hasFocus());
+            pictures << edit->grab().toImage();
+            for (const auto& [key, modifiers] :
+                 {std::pair{Qt::Key_Left, Qt::NoModifier}, std::pair{Qt::Key_Left, Qt::NoModifier},
+                  std::pair{Qt::Key_Right, Qt::NoModifier}, std::pair{Qt::Key_Left, Qt::ShiftModifier},
+                  std::pair{Qt::Key_Left, Qt::ShiftModifier}, std::pair{Qt::Key_Right, Qt::NoModifier},
+                  std::pair{Qt::Key_Left, Qt::ControlModifier}}) {
+                QTest::keyClick(edit, key, modifiers);
+                pictures << edit->grab().toImage();
+            }
+        };
+        QList<QImage> subject;
+        drawn(new calc::LongLineEdit, subject);
+        QList<QImage> reference;
+        drawn(new QLineEdit, reference);
+        QCOMPARE(subject.size(), reference.size());
+        for (qsizetype step = 0; step < subject.size(); ++step)
+            QVERIFY2(subject.at(step) == reference.at(step), qPrintable(QStringLiteral("after step %1").arg(step)));
+        QVERIFY(subject.at(1) != subject.at(0)); // the cursor drawn where it went
+    }
+
     // Line breaks and other controls are drawn as QLineEdit draws them: as
     // blanks, not as nothing.
     void controlsDrawnAsBlanks()
