@@ -627,7 +627,7 @@ void RunOnBoth(calc::LongLineEdit& subject, QLineEdit& reference, int length, co
 QString DrawnApartBecause(const QString& family)
 {
     if (family == QStringLiteral("DejaVu Serif")) return QStringLiteral("a ligature cut at the shown part's start");
-    if (family == QStringLiteral("P052") || family == QStringLiteral("URW Bookman"))
+    if (family == QStringLiteral("URW Bookman"))
         return QStringLiteral("a fraction of a pixel apart, though the advances add up to QTextLayout's places");
     return {};
 }
@@ -946,9 +946,11 @@ private Q_SLOTS:
         // Open (DrawnApartBecause): a ligature that the shown part's start
         // cuts (DejaVu Serif's "ffi") is shaped otherwise there, and all
         // after it moves by a fraction of a pixel (the same words without
-        // ligatures are drawn alike). P052 (and URW Bookman with Qt 6.8)
-        // draw the words a fraction of a pixel apart too, though the
-        // characters' advances add up to QTextLayout's places.
+        // ligatures are drawn alike). URW Bookman with Qt 6.8 draws the
+        // words a fraction of a pixel apart too, though the characters'
+        // advances add up to QTextLayout's places. (P052's "y" reaches
+        // lower than the font's lines, which makes QLineEdit's line a pixel
+        // higher.)
     }
     void drawnAsQLineEdit()
     {

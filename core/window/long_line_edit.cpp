@@ -61,6 +61,7 @@ void LongLineEdit::FollowTextChange()
     bidirectional_.reset();
     outOfOrder_.reset();
     order_.reset();
+    textInk_.reset();
     ForgetWholeLine();
     changedFrom_ = std::numeric_limits<int>::max();
     // Once long, the edit goes on drawing the text itself while it is
@@ -599,6 +600,8 @@ void LongLineEdit::changeEvent(QEvent* event)
         asciiKerning_.clear();
         advances_.clear();
         kerning_.clear();
+        textInk_.reset();
+        pieceInks_.clear();
         letterSpacingIsExact_.reset();
         ForgetWholeLine();
     }

@@ -39,13 +39,15 @@
 // history again, as setText does in QLineEdit.
 // tests/long_line_edit_test.cpp holds it to QLineEdit's behaviour.
 //
-// One class, its members in four files by concern: long_line_edit.cpp the
+// One class, its members in five files by concern: long_line_edit.cpp the
 // widget (events, painting, switching between QLineEdit's drawing and the
 // edit's own), long_line_edit_editing.cpp the edits (commands, history and
 // the signals they send), long_line_geometry.cpp the line (what is laid
-// out, where each character stands, the view's scroll) and
-// long_line_condensed.cpp the whole line of a text of both directions, laid
-// out condensed far from the cursor in the order line_bidi.h finds.
+// out, where each character stands, the view's scroll),
+// long_line_measures.cpp what the font tells of the characters (advances,
+// kerning, the ink's reach) and long_line_condensed.cpp the whole line of a
+// text of both directions, laid out condensed far from the cursor in the
+// order line_bidi.h finds.
 #pragma once
 
 #include <QBasicTimer>
@@ -285,6 +287,13 @@ private:
 
     // The text's line, inside Contents as QLineEdit places it.
     [[nodiscard]] QRect Line() const;
+    // As high as QLineEdit's line: the font's lines, or the ink of the text
+    // and of what an input method composes where that reaches further
+    // (QFontMetrics::boundingRect of them).
+    [[nodiscard]] int LineHeight() const;
+    // How high and how low the ink of the text reaches, from the baseline,
+    // kept until the text or the font changes.
+    [[nodiscard]] std::pair<qreal, qreal> TextInk() const;
 
     // As many characters as could be shown, and more, when each is drawn
     // at least a quarter of a pixel wide.
@@ -447,6 +456,8 @@ private:
     mutable std::vector<qreal> asciiKerning_; // kAscii × kAscii, made when first asked
     mutable QHash<char16_t, qreal> advances_;
     mutable QHash<quint32, qreal> kerning_;
+    mutable std::optional<std::pair<qreal, qreal>> textInk_;    // TextInk, until the text changes
+    mutable QHash<QString, std::pair<qreal, qreal>> pieceInks_; // of the pieces TextInk measured
     mutable std::optional<Qt::LayoutDirection> textDirection_; // TextDirection, until the text changes
     int changedFrom_ = std::numeric_limits<int>::max(); // where the coming change starts
     int firstShown_ = 0; // the first character laid out

@@ -254,7 +254,7 @@ QRect LongLineEdit::Line() const
 {
     constexpr int kHorizontalMargin = 2; // QLineEdit's, between frame and text
     const QRect contents = Contents();
-    const int height = fontMetrics().height();
+    const int height = LineHeight();
     return {contents.x() + kHorizontalMargin, contents.y() + (contents.height() - height + 1) / 2,
             contents.width() - 2 * kHorizontalMargin, height};
 }
@@ -495,42 +495,6 @@ void LongLineEdit::KeepViewForWholeLine()
     // composed text can stand before the view, where the characters'
     // advances do not count it.
     if (IsLong() && wholeShown_ != WholeLine() && !(wholeShown_ && !composed_.isEmpty())) KeepViewAt(ViewX());
-}
-
-qreal LongLineEdit::Advance(char16_t c) const
-{
-    // Asked of the font once for each character, kept in a table for ASCII
-    // (the digits and marks of numbers) and in a hash for the rest. Measured
-    // as a text, as a line shapes it: measured alone, a character has the
-    // width of its glyph, also where a line shows it with none (the Arabic
-    // letter mark, an isolate, a soft hyphen).
-    const auto measured = [this, c] { return QFontMetricsF(font()).horizontalAdvance(QString(QChar(c))); };
-    if (c < kAscii) {
-        qreal& known = asciiAdvances_[c];
-        if (std::isnan(known)) known = measured();
-        return known;
-    }
-    auto found = advances_.constFind(c);
-    if (found == advances_.constEnd()) found = advances_.insert(c, measured());
-    return *found;
-}
-
-qreal LongLineEdit::Kerning(char16_t before, char16_t c) const
-{
-    const auto measured = [&] {
-        return QFontMetricsF(font()).horizontalAdvance(QString(QChar(before)) + QChar(c)) - Advance(before) -
-               Advance(c);
-    };
-    if (before < kAscii && c < kAscii) {
-        if (asciiKerning_.empty()) asciiKerning_.assign(kAscii * kAscii, std::numeric_limits<qreal>::quiet_NaN());
-        qreal& known = asciiKerning_[before * kAscii + c];
-        if (std::isnan(known)) known = measured();
-        return known;
-    }
-    const quint32 pair = (quint32{before} << 16) | c;
-    auto found = kerning_.constFind(pair);
-    if (found == kerning_.constEnd()) found = kerning_.insert(pair, measured());
-    return *found;
 }
 
 template <typename AtTab> qreal LongLineEdit::Walk(int from, int to, qreal x, AtTab atTab) const

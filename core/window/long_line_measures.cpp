@@ -1,0 +1,100 @@
+// SPDX-FileCopyrightText: 2026 Brivo calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the long-text line edit asks of its font about its characters, as a
+// line shapes them: their advances, a pair's kerning, and how high and low
+// the ink of the text reaches. Each is asked once and kept until the font
+// changes (or, for the text's ink, the text).
+#include "long_line_edit.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace calc {
+
+qreal LongLineEdit::Advance(char16_t c) const
+{
+    // Asked of the font once for each character, kept in a table for ASCII
+    // (the digits and marks of numbers) and in a hash for the rest. Measured
+    // as a text, as a line shapes it: measured alone, a character has the
+    // width of its glyph, also where a line shows it with none (the Arabic
+    // letter mark, an isolate, a soft hyphen).
+    const auto measured = [this, c] { return QFontMetricsF(font()).horizontalAdvance(QString(QChar(c))); };
+    if (c < kAscii) {
+        qreal& known = asciiAdvances_[c];
+        if (std::isnan(known)) known = measured();
+        return known;
+    }
+    auto found = advances_.constFind(c);
+    if (found == advances_.constEnd()) found = advances_.insert(c, measured());
+    return *found;
+}
+
+qreal LongLineEdit::Kerning(char16_t before, char16_t c) const
+{
+    const auto measured = [&] {
+        return QFontMetricsF(font()).horizontalAdvance(QString(QChar(before)) + QChar(c)) - Advance(before) -
+               Advance(c);
+    };
+    if (before < kAscii && c < kAscii) {
+        if (asciiKerning_.empty())
+            asciiKerning_.assign(kAscii * kAscii, std::numeric_limits<qreal>::quiet_NaN());
+        qreal& known = asciiKerning_[before * kAscii + c];
+        if (std::isnan(known)) known = measured();
+        return known;
+    }
+    const quint32 pair = (quint32{before} << 16) | c;
+    auto found = kerning_.constFind(pair);
+    if (found == kerning_.constEnd()) found = kerning_.insert(pair, measured());
+    return *found;
+}
+
+int LongLineEdit::LineHeight() const
+{
+    auto [top, bottom] = TextInk();
+    if (!composed_.isEmpty()) {
+        const QRectF ink = QFontMetricsF(font()).boundingRect(composed_);
+        top = std::min(top, ink.top());
+        bottom = std::max(bottom, ink.bottom());
+    }
+    return std::max(fontMetrics().height(), bottom > top ? qRound(bottom - top) : 0);
+}
+
+std::pair<qreal, qreal> LongLineEdit::TextInk() const
+{
+    if (textInk_) return *textInk_;
+    // The ink of a text reaches as far as that of its pieces: its words, cut
+    // after kPiece characters (not inside a character), each measured once
+    // for each font. A mebibyte of digits is one piece 8,192 times over.
+    constexpr qsizetype kPiece = 128;
+    constexpr qsizetype kPiecesKept = 65536;
+    const QFontMetricsF metrics(font());
+    const QString whole = text();
+    const qsizetype size = whole.size();
+    qreal top = std::numeric_limits<qreal>::max();
+    qreal bottom = std::numeric_limits<qreal>::lowest();
+    for (qsizetype at = 0; at < size;) {
+        qsizetype end = std::min(at + kPiece, size);
+        const qsizetype blank = QStringView(whole).mid(at, end - at).indexOf(QLatin1Char(' '));
+        if (blank >= 0) end = at + blank + 1;
+        while (end < size && (whole.at(end).isLowSurrogate() || whole.at(end).isMark()))
+            ++end;
+        const QString piece = QString::fromRawData(whole.constData() + at, end - at);
+        auto found = pieceInks_.constFind(piece);
+        if (found == pieceInks_.constEnd()) {
+            if (pieceInks_.size() >= kPiecesKept) pieceInks_.clear();
+            const QRectF ink = metrics.boundingRect(piece);
+            found = pieceInks_.insert(QString(piece.constData(), piece.size()), {ink.top(), ink.bottom()});
+        }
+        top = std::min(top, found->first);
+        bottom = std::max(bottom, found->second);
+        at = end;
+    }
+    textInk_ = std::pair{top, bottom};
+    return *textInk_;
+}
+
+} // namespace calc
