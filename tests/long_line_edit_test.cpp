@@ -1342,6 +1342,31 @@ private Q_SLOTS:
         QCOMPARE(subject.text, QStringLiteral("5"));
     }
 
+    // A setText after a long text keeps the view where QLineEdit's scroll
+    // keeps it, in pixels, for a long text and for a short one still wider
+    // than the box (QLineEdit's own scroll stood still while the edit drew).
+    void setTextKeepsTheView_data()
+    {
+        // Each narrower than the 3,000 digits before the view: its end
+        // lies left of it.
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a long text") << QStringLiteral(", ").repeated(2100);
+        QTest::newRow("a short text wider than the box") << QStringLiteral("1,5 ").repeated(750);
+    }
+    void setTextKeepsTheView()
+    {
+        QFETCH(QString, text);
+        Step set;
+        set.kind = Step::Kind::SetText;
+        set.typed = text;
+        State subject;
+        State reference;
+        const int failed = FirstDifference(QString(6000, QLatin1Char('7')), 3000,
+                                           {KeyStep("Left"), set, KeyStep("Left"), KeyStep("End")}, subject,
+                                           reference);
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
+    }
+
     // A redo that QLineEdit ends with its cursor past the text's end (see
     // CursorPastTheEnd) ends here with the cursor at the end.
     void redoKeepsTheCursorInTheText_data() { AddLengthRows(); }
