@@ -441,8 +441,8 @@ private:
     // walks every item of the line to draw it, so a text of a mebibyte that
     // joins letters took a fifth of a second for each blink of the cursor.
     // False where a picture would not be drawn as the line is (a base that
-    // is not opaque, a scale that is not whole, or a device that is not an
-    // image).
+    // is not opaque, a style sheet, a scale that is not whole, or a device
+    // that is not an image).
     bool DrawKeptPicture(QPainter& painter, const QStyleOptionFrame& panel, const QRect& contents,
                          const std::shared_ptr<const QTextLayout>& shown, QPointF topLeft,
                          const QList<QTextLayout::FormatRange>& selections, int cursor);
