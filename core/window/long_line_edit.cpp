@@ -151,8 +151,7 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
     if (!wholeShown_) {
         // Drawn from a few characters before the first shown one: QLineEdit
         // draws their ends in the margin left of the line.
-        first = std::max(window.first - 4, 0);
-        if (first > 0) first = CharacterBoundary(first + 1, false); // as LaidOut
+        first = CharacterStart(std::max(window.first - 4, 0)); // as LaidOut
         const int length = window.first - first + static_cast<int>(window.layout->text().size());
         cursor = cursorPosition() - first;
         const bool composing = !composed_.isEmpty() && cursor >= 0 && cursor <= length;

@@ -278,6 +278,9 @@ private:
     // The next or previous place the cursor may stand (not inside a
     // surrogate pair or a character with its combining marks).
     [[nodiscard]] int CharacterBoundary(int from, bool forward) const;
+    // The start of the character that `at` stands in (a layout that
+    // starts at a combining mark shapes it on a dotted circle).
+    [[nodiscard]] int CharacterStart(int at) const;
     // Where QLineEdit's Ctrl+arrows move from `from`: on past a word or a
     // run of separators and the blanks after it, or back to its start.
     [[nodiscard]] int WordBoundary(int from, bool forward) const;
@@ -416,6 +419,8 @@ private:
     // after it, as it decides whether all of it fits; none for a text that
     // may be wider than the line.
     [[nodiscard]] std::optional<int> UsedWidth() const;
+    // Whether all of the text fits the line, by UsedWidth.
+    [[nodiscard]] bool AllFits() const;
 
     // Scrolls as QLineEdit scrolls (its paint event), with the offset
     // counted from the first laid-out character: no further than needed to

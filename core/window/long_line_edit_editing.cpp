@@ -97,8 +97,7 @@ void LongLineEdit::SetText(const QString& text)
     settingText_ = true;
     QLineEdit::setText(text);
     settingText_ = false;
-    const std::optional<int> used = UsedWidth();
-    if (wasLong && !(used && *used <= Line().width()))
+    if (wasLong && !AllFits())
         KeepViewAt(viewX);
     else if (text.size() < kLongText)
         SetLong(false); // also for the text it had

@@ -583,10 +583,7 @@ LongLineEdit::Window LongLineEdit::LaidOut(bool withComposed, bool condensed) co
                                  line.y() - qRound(window.layout->lineAt(0).ascent()) + fontMetrics().ascent());
         return window;
     }
-    // (From the start of a character: a layout that starts at a combining
-    // mark shapes it on a dotted circle.)
-    window.first = std::max(firstShown_ - 4, 0);
-    if (window.first > 0) window.first = CharacterBoundary(window.first + 1, false);
+    window.first = CharacterStart(std::max(firstShown_ - 4, 0));
     window.layout =
         LayOut(window.first, firstShown_ - window.first + SpanFrom(firstShown_), withComposed ? cursorPosition() : -1);
     window.topLeft = TopLeft() - QPointF(window.layout->lineAt(0).cursorToX(firstShown_ - window.first), 0);
@@ -598,6 +595,14 @@ QPointF LongLineEdit::TopLeft() const
     const QRect line = Line();
     return {line.x() - shift_, static_cast<qreal>(line.y())};
 }
+
+bool LongLineEdit::AllFits() const
+{
+    const std::optional<int> used = UsedWidth();
+    return used && *used <= Line().width();
+}
+
+int LongLineEdit::CharacterStart(int at) const { return at > 0 ? CharacterBoundary(at + 1, false) : 0; }
 
 std::optional<int> LongLineEdit::UsedWidth() const
 {
