@@ -1675,6 +1675,25 @@ private Q_SLOTS:
                                  KeyStep("Ctrl+Right"), KeyStep("Ctrl+Shift+Left"), KeyStep("Delete"), click,
                                  KeyStep("Home"), KeyStep("End"), doubleClick, dragRight}
             << false;
+        // Words of either direction among numbers: stretches of mixed
+        // characters far from the cursor are condensed. A setText of the
+        // same text keeps the view in pixels of the whole line, where the
+        // condensed widths show.
+        Step sameText;
+        sameText.kind = Step::Kind::SetText;
+        const std::vector<Step> far{KeyStep("Left"),          sameText,             KeyStep("Ctrl+Left"), TypeStep(QStringLiteral("5")),
+                                    KeyStep("Backspace"),     KeyStep("Home"),      KeyStep("Shift+Right"),
+                                    click,                    KeyStep("End"),       KeyStep("Ctrl+Shift+Left"),
+                                    doubleClick,              TypeStep(hebrew),     KeyStep("Ctrl+Z"),
+                                    KeyStep("Ctrl+Shift+Z"),  dragLeft,             KeyStep("Home"),
+                                    dragRight};
+        QTest::newRow("Arabic words among numbers, 30,000 characters")
+            << QStringLiteral("\u0627\u0644 12 ").repeated(5000) << 15000 << far << false;
+        QTest::newRow("Latin and Hebrew words among numbers, 30,000 characters")
+            << QStringLiteral("word \u05e9\u05dc\u05d5\u05dd 42, ").repeated(1500) << 15003 << far << false;
+        QTest::newRow("Arabic words, brackets, Latin and percentages, 30,000 characters")
+            << QStringLiteral("(\u0643\u062a\u0627\u0628) AVA 3.5% \u0645\u0646 ").repeated(1200) << 14001 << far
+            << false;
         QTest::newRow("digits in a program laid out right to left")
             << digits << 3000 << std::vector<Step>{KeyStep("Shift+End"), KeyStep("Ctrl+Left"), TypeStep(hebrew)}
             << true;

@@ -32,20 +32,28 @@ Bidi Resolved(std::u16string_view line, bool rightToLeft)
 
 std::vector<VisualRun> VisualRuns(std::u16string_view line, bool rightToLeft)
 {
-    std::vector<VisualRun> runs;
-    if (line.empty()) return runs;
+    return Resolve(line, rightToLeft).runs;
+}
+
+ResolvedLine Resolve(std::u16string_view line, bool rightToLeft)
+{
+    ResolvedLine resolved;
+    if (line.empty()) return resolved;
     const Bidi bidi = Resolved(line, rightToLeft);
     UErrorCode error = U_ZERO_ERROR;
     const int32_t count = bidi ? ubidi_countRuns(bidi.get(), &error) : 0;
-    if (!bidi || U_FAILURE(error)) return runs;
-    runs.reserve(static_cast<std::size_t>(count));
+    if (!bidi || U_FAILURE(error)) return resolved;
+    const UBiDiLevel* levels = ubidi_getLevels(bidi.get(), &error);
+    if (U_FAILURE(error)) return resolved;
+    resolved.levels.assign(levels, levels + line.size());
+    resolved.runs.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         int32_t start = 0;
         int32_t length = 0;
         const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), i, &start, &length);
-        runs.push_back({start, length, direction == UBIDI_RTL});
+        resolved.runs.push_back({start, length, direction == UBIDI_RTL});
     }
-    return runs;
+    return resolved;
 }
 
 } // namespace calc

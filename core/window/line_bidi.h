@@ -6,6 +6,7 @@
 // without shaping all of it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,5 +24,14 @@ struct VisualRun {
 // `rightToLeft` shows them. Empty for an empty line, and where ICU could
 // not resolve it (out of memory).
 [[nodiscard]] std::vector<VisualRun> VisualRuns(std::u16string_view line, bool rightToLeft);
+
+// A line's runs, and the level the algorithm gives each of its UTF-16
+// units (even: left to right), resolved once.
+struct ResolvedLine {
+    std::vector<VisualRun> runs;
+    std::vector<std::uint8_t> levels;
+};
+// Both empty where VisualRuns is.
+[[nodiscard]] ResolvedLine Resolve(std::u16string_view line, bool rightToLeft);
 
 } // namespace calc

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace calc {
 
@@ -31,7 +32,38 @@ bool Condensable(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x05D0 && c <= 0x05EA);
 }
 
-// Shorter runs are laid out as they are.
+// Whether `c` may stand in a condensed stretch of mixed characters: none
+// whose effect on the bidirectional algorithm reaches past it (embeddings,
+// isolates, separators), that joins or parts its neighbours' shapes (the
+// boundary neutrals: joiners, controls), or that is half of a pair.
+bool MixedCondensable(char16_t c)
+{
+    if (QChar::isSurrogate(c)) return false;
+    switch (QChar::direction(c)) {
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+    case QChar::DirB:
+    case QChar::DirS:
+    case QChar::DirBN:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool IsStrong(QChar::Direction direction)
+{
+    return direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL;
+}
+
+// Shorter runs and stretches are laid out as they are.
 constexpr int kShortestCondensed = 64;
 
 } // namespace
@@ -68,7 +100,9 @@ const LongLineEdit::ShownOrder& LongLineEdit::Order() const
 {
     if (!order_) {
         ShownOrder order;
-        order.runs = VisualRuns(ShownText(), TextDirection() == Qt::RightToLeft);
+        ResolvedLine resolved = Resolve(ShownText(), TextDirection() == Qt::RightToLeft);
+        order.runs = std::move(resolved.runs);
+        order.levels = std::move(resolved.levels);
         int visual = 0;
         for (const VisualRun& run : order.runs) {
             order.visualStart.push_back(visual);
@@ -169,17 +203,9 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
         for (qsizetype i = start; i < shown.size(); ++i)
             if (IsShownAsBlank(shown.at(i))) shown[i] = QLatin1Char(' ');
     };
-    const auto condense = [&](int from, int to) {
-        // As wide as the run with its kerning on either side: the character
-        // before it is laid out apart from it.
-        const auto kerns = [&](int at) {
-            const char16_t c = units[at];
-            return !QChar::isSurrogate(c) && !QChar::isMark(c) && c != u'\t' && !IsShownAsBlank(QChar(c));
-        };
-        qreal width = Advances(from, to - 1) + Advance(units[to - 1]);
-        if (to < size && kerns(to)) width += Kerning(units[to - 1], units[to]);
-        if (from > 0 && !pieces->empty() && !pieces->back().condensed && kerns(from - 1))
-            width += Kerning(units[from - 1], units[from]);
+    // A character standing for the characters from `from` to `to`, widened
+    // by letter spacing to `width`.
+    const auto standIn = [&](int from, int to, qreal width) {
         QTextCharFormat spaced;
         spaced.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         spaced.setFontLetterSpacing(width - Advance(units[from]));
@@ -187,8 +213,81 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
         pieces->push_back({from, static_cast<int>(shown.size()), to - from, true});
         shown.append(QChar(units[from]));
     };
+    // Whether the character at `at` kerns with its neighbours.
+    const auto kerns = [&](int at) {
+        const char16_t c = units[at];
+        return !QChar::isSurrogate(c) && !QChar::isMark(c) && c != u'\t' && !IsShownAsBlank(QChar(c));
+    };
+    const auto condense = [&](int from, int to) {
+        // As wide as the run with its kerning on either side: the character
+        // before it is laid out apart from it.
+        qreal width = Advances(from, to - 1) + Advance(units[to - 1]);
+        if (to < size && kerns(to)) width += Kerning(units[to - 1], units[to]);
+        if (from > 0 && !pieces->empty() && !pieces->back().condensed && kerns(from - 1))
+            width += Kerning(units[from - 1], units[from]);
+        standIn(from, to, width);
+    };
+    // A stretch of mixed characters, from a strong letter after a blank to
+    // one of the same class and level before a blank, with nothing lower
+    // between: it is shown as one block at that level, and the letter
+    // standing for it leaves the levels around it as they were (the
+    // algorithm sees the same class at either edge). Its width is summed
+    // from pieces of one level cut after blanks, each laid out once, with
+    // the kerning across each cut and at either edge.
+    const ShownOrder& levelsOf = Order();
+    const std::u16string line = ShownText();
+    const auto mixedWidth = [&](int from, int to) -> std::optional<qreal> {
+        // Qt cuts an item of a line after 4,096 characters, and kerns
+        // nothing across the cut: longer pieces are not summed.
+        constexpr int kLongestPiece = 1024;
+        qreal width = 0;
+        for (int at = from; at < to;) {
+            const std::uint8_t level = levelsOf.levels[static_cast<std::size_t>(at)];
+            int end = at + 1;
+            while (end < to && levelsOf.levels[static_cast<std::size_t>(end)] == level && line[end - 1] != u' ')
+                ++end;
+            if (end - at > kLongestPiece) return std::nullopt;
+            width += PieceWidth(QStringView(line).mid(at, end - at));
+            if (end < to && levelsOf.levels[static_cast<std::size_t>(end)] == level && kerns(end))
+                width += Kerning(line[end - 1], line[end]);
+            at = end;
+        }
+        if (from > 0 && kerns(from)) width += Kerning(line[from - 1], line[from]);
+        if (to < size && kerns(to - 1)) width += Kerning(line[to - 1], line[to]);
+        return width;
+    };
+    const auto keepOrCondenseMixed = [&](int from, int to) {
+        int kept = from;
+        for (int at = from; at < to;) {
+            const QChar::Direction strong = QChar::direction(line[at]);
+            if (!IsStrong(strong) || (at > 0 && line[at - 1] != u' ')) {
+                ++at;
+                continue;
+            }
+            const std::uint8_t level = levelsOf.levels[static_cast<std::size_t>(at)];
+            int end = 0;
+            int next = at;
+            for (; next < to && MixedCondensable(line[next]) && levelsOf.levels[static_cast<std::size_t>(next)] >= level;
+                 ++next)
+                if (levelsOf.levels[static_cast<std::size_t>(next)] == level &&
+                    QChar::direction(line[next]) == strong && (next + 1 == size || line[next + 1] == u' '))
+                    end = next + 1;
+            // Every stretch starting before `next` ends before it.
+            const std::optional<qreal> width =
+                end - at >= kShortestCondensed ? mixedWidth(at, end) : std::optional<qreal>();
+            if (width) {
+                keep(kept, at);
+                standIn(at, end, *width);
+                kept = end;
+                at = end;
+            } else {
+                at = std::max(next, at + 1);
+            }
+        }
+        keep(kept, to);
+    };
     // The far ranges between the near ones: their long runs of one class
-    // condensed.
+    // condensed, and the mixed stretches between them.
     const auto far = [&](int from, int to) {
         int kept = from;
         for (int at = from; at < to;) {
@@ -201,13 +300,13 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
             while (end < to && Condensable(units[end]) && QChar::direction(units[end]) == direction)
                 ++end;
             if (end - at >= kShortestCondensed) {
-                keep(kept, at);
+                keepOrCondenseMixed(kept, at);
                 condense(at, end);
                 kept = end;
             }
             at = end;
         }
-        keep(kept, to);
+        keepOrCondenseMixed(kept, to);
     };
     int done = 0;
     for (const auto& [from, to] : near) {

@@ -601,6 +601,7 @@ void LongLineEdit::changeEvent(QEvent* event)
         kerning_.clear();
         textInk_.reset();
         pieceInks_.clear();
+        pieceWidths_.clear();
         letterSpacingIsExact_.reset();
         ForgetWholeLine();
     }

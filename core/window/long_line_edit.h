@@ -338,6 +338,9 @@ private:
     // The font's advance of a character, and the kerning of a pair.
     [[nodiscard]] qreal Advance(char16_t c) const;
     [[nodiscard]] qreal Kerning(char16_t before, char16_t c) const;
+    // The width of a piece of text of one bidirectional level with no tab,
+    // as a line lays it out (each of its items shaped apart).
+    [[nodiscard]] qreal PieceWidth(QStringView piece) const;
     static constexpr int kPhaseStride = 65536;
     // The text changed from `position` on: the places kept after it go.
     void ForgetPhasesFrom(int position);
@@ -386,6 +389,7 @@ private:
         std::vector<VisualRun> runs;
         std::vector<int> visualStart; // of each run
         std::vector<int> byStart;     // the runs' indexes, by their start in the text
+        std::vector<std::uint8_t> levels; // of each character
     };
     [[nodiscard]] const ShownOrder& Order() const;
     // Forgets every layout of the whole line.
@@ -463,6 +467,7 @@ private:
     mutable QHash<quint32, qreal> kerning_;
     mutable std::optional<std::pair<qreal, qreal>> textInk_;    // TextInk, until the text changes
     mutable QHash<QString, std::pair<qreal, qreal>> pieceInks_; // of the pieces TextInk measured
+    mutable QHash<QString, qreal> pieceWidths_;                 // PieceWidth's
     mutable std::optional<Qt::LayoutDirection> textDirection_; // TextDirection, until the text changes
     int changedFrom_ = std::numeric_limits<int>::max(); // where the coming change starts
     int firstShown_ = 0; // the first character laid out

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Brivo calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the long-text line edit asks of its font about its characters, as a
-// line shapes them: their advances, a pair's kerning, and how high and low
-// the ink of the text reaches. Each is asked once and kept until the font
-// changes (or, for the text's ink, the text).
+// line shapes them: their advances, a pair's kerning, a piece's width, and
+// how high and low the ink of the text reaches. Each is asked once and kept
+// until the font changes (or, for the text's ink, the text).
 #include "long_line_edit.h"
 
 #include <QFontMetricsF>
@@ -14,6 +14,13 @@
 #include <utility>
 
 namespace calc {
+
+namespace {
+
+// Distinct pieces measured and kept, at most, for each font.
+constexpr qsizetype kPiecesKept = 65536;
+
+} // namespace
 
 qreal LongLineEdit::Advance(char16_t c) const
 {
@@ -52,6 +59,20 @@ qreal LongLineEdit::Kerning(char16_t before, char16_t c) const
     return *found;
 }
 
+qreal LongLineEdit::PieceWidth(QStringView piece) const
+{
+    // QFontMetricsF lays a text out in the direction of its first strong
+    // character, which for a piece of one level is the level's (or does not
+    // matter, for one with none), and sums the widths of its items.
+    const QString key = QString::fromRawData(piece.data(), piece.size());
+    auto found = pieceWidths_.constFind(key);
+    if (found == pieceWidths_.constEnd()) {
+        if (pieceWidths_.size() >= kPiecesKept) pieceWidths_.clear();
+        found = pieceWidths_.insert(piece.toString(), QFontMetricsF(font()).horizontalAdvance(key));
+    }
+    return *found;
+}
+
 int LongLineEdit::LineHeight() const
 {
     auto [top, bottom] = TextInk();
@@ -70,7 +91,6 @@ std::pair<qreal, qreal> LongLineEdit::TextInk() const
     // after kPiece characters (not inside a character), each measured once
     // for each font. A mebibyte of digits is one piece 8,192 times over.
     constexpr qsizetype kPiece = 128;
-    constexpr qsizetype kPiecesKept = 65536;
     const QFontMetricsF metrics(font());
     const QString whole = text();
     const qsizetype size = whole.size();
