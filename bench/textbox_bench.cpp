@@ -271,11 +271,11 @@ int main(int argc, char** argv)
     hebrew[hebrew.size() / 2] = QChar(0x05d0);
     Print("1 MiB of digits with one Hebrew letter (ratio to five characters):",
           Measure(hebrew, kRounds, kIdleMilliseconds), reference);
-    // Arabic words between the numbers: their letters join, so no run of
-    // them is condensed, and the box lays the whole line out for each
-    // change.
+    // Arabic words between the numbers: their letters join and their
+    // classes change every few characters, so the box condenses the
+    // stretches far from the cursor as a whole, from their words' widths.
     const QString words = QStringLiteral("\u0627\u0644 12 ").repeated(1024 * 1024 / 6);
-    Print("1 MiB of Arabic words and numbers, laid out whole (ratio to five characters):",
+    Print("1 MiB of Arabic words and numbers (ratio to five characters):",
           Measure(words, kRounds, kIdleMilliseconds), reference);
     return 0;
 }

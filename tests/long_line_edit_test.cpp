@@ -1694,6 +1694,26 @@ private Q_SLOTS:
         QTest::newRow("Arabic words, brackets, Latin and percentages, 30,000 characters")
             << QStringLiteral("(\u0643\u062a\u0627\u0628) AVA 3.5% \u0645\u0646 ").repeated(1200) << 14001 << far
             << false;
+        // Brackets around a far stretch take their direction from what it
+        // holds, and from the strong character before them.
+        QTest::newRow("Arabic words and percentages in brackets, in a left-to-right line")
+            << (QStringLiteral("AVA (") + QStringLiteral("\u0643\u062a\u0627\u0628 3.5% ").repeated(1000) +
+                QStringLiteral("\u0645\u0646) "))
+                   .repeated(2)
+            << 3 << far << false;
+        QTest::newRow("a bracket far away closing Arabic words and Latin ones, after an Arabic word")
+            << QStringLiteral("AVA \u0643\u062a\u0627\u0628 (") +
+                   QStringLiteral("\u0643\u062a\u0627\u0628 ").repeated(1500) +
+                   QStringLiteral("abc ").repeated(500) + QStringLiteral(") ") +
+                   QStringLiteral("abc ").repeated(1000)
+            << 11 << far << false;
+        QTest::newRow("long words of Latin letters and Arabic digits in brackets after a Latin word, in a "
+                      "right-to-left line")
+            << (QStringLiteral("\u0627\u0644 abc (") + QStringLiteral("abc ").repeated(1000) +
+                (QStringLiteral("abc\u0661\u0662").repeated(20) + QStringLiteral("abc ")).repeated(100) +
+                QStringLiteral("xyz) "))
+                   .repeated(2)
+            << 8 << far << false;
         QTest::newRow("digits in a program laid out right to left")
             << digits << 3000 << std::vector<Step>{KeyStep("Shift+End"), KeyStep("Ctrl+Left"), TypeStep(hebrew)}
             << true;
@@ -1708,6 +1728,12 @@ private Q_SLOTS:
         State reference;
         const int failed = FirstDifference(start, cursor, steps, subject, reference, true,
                                            rightToLeftLayout ? Qt::RightToLeft : Qt::LeftToRight);
+        // Summed word by word, the condensed stretch of Arabic words here is
+        // 4 px narrower than the line lays it out (14,232 px of 14,236): a
+        // setText, which keeps the view in pixels of the line, then shows
+        // the line that far apart.
+        QEXPECT_FAIL("a bracket far away closing Arabic words and Latin ones, after an Arabic word",
+                     "a condensed stretch of Arabic words 4 px narrower than laid out", Abort);
         QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
     }
 

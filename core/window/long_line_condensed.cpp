@@ -8,10 +8,12 @@
 // bidirectional algorithm shows it; farther away each long run of
 // characters of one bidirectional class that are drawn one by one (digits,
 // Hebrew letters) stands as its first character, widened by letter spacing
-// to the run's width. The condensed text resolves to the same levels (the
+// to the run's width, and so does each long stretch of mixed words and
+// numbers between a strong letter and another of its class (see
+// keepOrCondenseMixed). The condensed text resolves to the same levels (the
 // algorithm's rules see a run of one class as they see one character of
-// it), and every place within reach of the cursor stands where it stands
-// in the whole line.
+// it, and a stretch's edges as its letter), and every place within reach
+// of the cursor stands where it stands in the whole line.
 #include "long_line_edit.h"
 
 #include <QTextCharFormat>
@@ -32,36 +34,56 @@ bool Condensable(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x05D0 && c <= 0x05EA);
 }
 
-// Whether `c` may stand in a condensed stretch of mixed characters: none
-// whose effect on the bidirectional algorithm reaches past it (embeddings,
-// isolates, separators), that joins or parts its neighbours' shapes (the
-// boundary neutrals: joiners, controls), or that is half of a pair.
-bool MixedCondensable(char16_t c)
+// What a character may be in a condensed stretch of mixed characters:
+// none whose effect on the bidirectional algorithm reaches past it
+// (embeddings and isolates, which keep the stretch from being condensed
+// anywhere in the text; separators; mirrored characters, among them the
+// brackets the algorithm pairs), that joins or parts its neighbours' shapes
+// (the boundary neutrals: joiners, controls), or that is half of a pair;
+// and which of the others are strong, as the stretch's edges are.
+enum class InStretch : std::uint8_t { Explicit, Never, Inside, StrongL, StrongR, StrongAL };
+
+InStretch InStretchAs(char16_t c)
 {
-    if (QChar::isSurrogate(c)) return false;
-    switch (QChar::direction(c)) {
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI:
-    case QChar::DirB:
-    case QChar::DirS:
-    case QChar::DirBN:
-        return false;
-    default:
-        return true;
-    }
+    // Asked of Qt's table once for each UTF-16 unit.
+    static const std::array<InStretch, 65536> kinds = [] {
+        std::array<InStretch, 65536> made{};
+        for (std::size_t unit = 0; unit < made.size(); ++unit) {
+            const auto c = static_cast<char16_t>(unit);
+            InStretch& kind = made[unit];
+            kind = InStretch::Inside;
+            if (QChar::isSurrogate(c) || QChar::hasMirrored(c)) kind = InStretch::Never;
+            switch (QChar::direction(c)) {
+            case QChar::DirLRE:
+            case QChar::DirLRO:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirPDF:
+            case QChar::DirLRI:
+            case QChar::DirRLI:
+            case QChar::DirFSI:
+            case QChar::DirPDI: kind = InStretch::Explicit; break;
+            case QChar::DirB:
+            case QChar::DirS:
+            case QChar::DirBN: kind = InStretch::Never; break;
+            case QChar::DirL:
+                if (kind == InStretch::Inside) kind = InStretch::StrongL;
+                break;
+            case QChar::DirR:
+                if (kind == InStretch::Inside) kind = InStretch::StrongR;
+                break;
+            case QChar::DirAL:
+                if (kind == InStretch::Inside) kind = InStretch::StrongAL;
+                break;
+            default: break;
+            }
+        }
+        return made;
+    }();
+    return kinds[c];
 }
 
-bool IsStrong(QChar::Direction direction)
-{
-    return direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL;
-}
+bool IsStrong(InStretch kind) { return kind >= InStretch::StrongL; }
 
 // Shorter runs and stretches are laid out as they are.
 constexpr int kShortestCondensed = 64;
@@ -100,7 +122,8 @@ const LongLineEdit::ShownOrder& LongLineEdit::Order() const
 {
     if (!order_) {
         ShownOrder order;
-        ResolvedLine resolved = Resolve(ShownText(), TextDirection() == Qt::RightToLeft);
+        order.text = ShownText();
+        ResolvedLine resolved = Resolve(order.text, TextDirection() == Qt::RightToLeft);
         order.runs = std::move(resolved.runs);
         order.levels = std::move(resolved.levels);
         int visual = 0;
@@ -111,8 +134,13 @@ const LongLineEdit::ShownOrder& LongLineEdit::Order() const
         order.byStart.resize(order.runs.size());
         for (std::size_t i = 0; i < order.byStart.size(); ++i)
             order.byStart[i] = static_cast<int>(i);
-        std::ranges::sort(order.byStart, {},
-                          [&](int i) { return order.runs[static_cast<std::size_t>(i)].start; });
+        // A line of right-to-left paragraph is shown with its runs in the
+        // reverse of their order in the text, mostly.
+        const auto start = [&](int i) { return order.runs[static_cast<std::size_t>(i)].start; };
+        if (std::ranges::is_sorted(order.byStart, std::ranges::greater{}, start))
+            std::ranges::reverse(order.byStart);
+        else
+            std::ranges::sort(order.byStart, {}, start);
         order_ = std::move(order);
     }
     return *order_;
@@ -234,11 +262,19 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
     // algorithm sees the same class at either edge). Its width is summed
     // from pieces of one level cut after blanks, each laid out once, with
     // the kerning across each cut and at either edge.
+    // Brackets around a stretch take the paragraph's direction if they
+    // hold a strong character of it (numbers count as right to left): a
+    // stretch keeps that where its letter is of the paragraph's direction,
+    // or where it runs right to left in a left-to-right paragraph (it then
+    // holds nothing left to right). Not so for a left-to-right stretch in a
+    // right-to-left paragraph, which is left as it is.
     const ShownOrder& levelsOf = Order();
-    const std::u16string line = ShownText();
+    const std::u16string& line = levelsOf.text;
+    const bool rightToLeftParagraph = TextDirection() == Qt::RightToLeft;
+    const bool embeds =
+        std::ranges::any_of(line, [](char16_t c) { return InStretchAs(c) == InStretch::Explicit; });
     const auto mixedWidth = [&](int from, int to) -> std::optional<qreal> {
-        // Qt cuts an item of a line after 4,096 characters, and kerns
-        // nothing across the cut: longer pieces are not summed.
+        // A longer word is left as it is rather than laid out and kept.
         constexpr int kLongestPiece = 1024;
         qreal width = 0;
         for (int at = from; at < to;) {
@@ -258,20 +294,23 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
     };
     const auto keepOrCondenseMixed = [&](int from, int to) {
         int kept = from;
-        for (int at = from; at < to;) {
-            const QChar::Direction strong = QChar::direction(line[at]);
-            if (!IsStrong(strong) || (at > 0 && line[at - 1] != u' ')) {
+        for (int at = embeds ? to : from; at < to;) {
+            const InStretch strong = InStretchAs(line[at]);
+            const std::uint8_t level = levelsOf.levels[static_cast<std::size_t>(at)];
+            const bool leftToRightInRightToLeft = rightToLeftParagraph && level % 2 == 0;
+            if (!IsStrong(strong) || (at > 0 && line[at - 1] != u' ') || leftToRightInRightToLeft) {
                 ++at;
                 continue;
             }
-            const std::uint8_t level = levelsOf.levels[static_cast<std::size_t>(at)];
             int end = 0;
             int next = at;
-            for (; next < to && MixedCondensable(line[next]) && levelsOf.levels[static_cast<std::size_t>(next)] >= level;
-                 ++next)
-                if (levelsOf.levels[static_cast<std::size_t>(next)] == level &&
-                    QChar::direction(line[next]) == strong && (next + 1 == size || line[next + 1] == u' '))
+            for (; next < to; ++next) {
+                const InStretch kind = InStretchAs(line[next]);
+                const std::uint8_t nextLevel = levelsOf.levels[static_cast<std::size_t>(next)];
+                if (kind == InStretch::Never || nextLevel < level) break;
+                if (nextLevel == level && kind == strong && (next + 1 == size || line[next + 1] == u' '))
                     end = next + 1;
+            }
             // Every stretch starting before `next` ends before it.
             const std::optional<qreal> width =
                 end - at >= kShortestCondensed ? mixedWidth(at, end) : std::optional<qreal>();

@@ -348,8 +348,14 @@ private:
     // it; or from `into` pixels further, into the text being composed there.
     void ShowFrom(int position, qreal into = 0);
 
-    // Whether QLineEdit draws `c` as a blank (asked of a QLineEdit once).
-    static bool IsShownAsBlank(QChar c);
+    // Whether QLineEdit draws `c` as a blank: of the characters it may
+    // draw so, asked of a QLineEdit once.
+    static bool IsShownAsBlank(QChar c)
+    {
+        const char16_t code = c.unicode();
+        return (code < 0x20 || code == 0x2028 || code == 0x2029 || code == 0xFFFC) && MayBeShownAsBlank(c);
+    }
+    static bool MayBeShownAsBlank(QChar c);
 
     // Whether `text` moves text across the line when laid out: it holds
     // right-to-left letters or digits, or bidirectional controls.
@@ -372,8 +378,9 @@ private:
     // The whole line as it stands around the cursor, for a long text with
     // nothing being composed: the characters within reach of the cursor in
     // the order they are shown, as they are, and each long run of digits
-    // or Hebrew letters farther away condensed into one character as wide
-    // as the run (QTextLayout takes a fifth of a second for a mebibyte).
+    // or Hebrew letters, or stretch of mixed words and numbers, farther
+    // away condensed into one character as wide as it (QTextLayout takes a
+    // fifth of a second for a mebibyte).
     // WholeLayout where nothing can be condensed. Kept until the text or
     // the font changes or the cursor moves out of reach.
     [[nodiscard]] Window WholeLineNearCursor() const;
@@ -390,6 +397,7 @@ private:
         std::vector<int> visualStart; // of each run
         std::vector<int> byStart;     // the runs' indexes, by their start in the text
         std::vector<std::uint8_t> levels; // of each character
+        std::u16string text;              // ShownText, as they were found in
     };
     [[nodiscard]] const ShownOrder& Order() const;
     // Forgets every layout of the whole line.

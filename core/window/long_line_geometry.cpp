@@ -68,10 +68,9 @@ qint64 TabStopAfter(qint64 stoodOn, qreal sinceStop)
 // itself, of no width and inside a word. QLineEdit lays out and steps
 // through the text as shown, so a blank ends a word: the word step from
 // the start of "ab", c, "cd" stops after it.
-bool LongLineEdit::IsShownAsBlank(QChar c)
+bool LongLineEdit::MayBeShownAsBlank(QChar c)
 {
     const char16_t code = c.unicode();
-    if (code >= 0x20 && code != 0x2028 && code != 0x2029 && code != 0xFFFC) return false;
     static const std::array<bool, kMayShowAsBlank.size()> shownAsBlank = [] {
         std::array<bool, kMayShowAsBlank.size()> blank{};
         QLineEdit probe;
