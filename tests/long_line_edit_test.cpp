@@ -1701,12 +1701,16 @@ private Q_SLOTS:
                 QStringLiteral("\u0645\u0646) "))
                    .repeated(2)
             << 3 << far << false;
+        // (A run of one level longer than 4,096 characters is not condensed.)
         QTest::newRow("a bracket far away closing Arabic words and Latin ones, after an Arabic word")
             << QStringLiteral("AVA \u0643\u062a\u0627\u0628 (") +
-                   QStringLiteral("\u0643\u062a\u0627\u0628 ").repeated(1500) +
-                   QStringLiteral("abc ").repeated(500) + QStringLiteral(") ") +
-                   QStringLiteral("abc ").repeated(1000)
+                   QStringLiteral("\u0643\u062a\u0627\u0628 12 ").repeated(1000) +
+                   QStringLiteral("abc ").repeated(300) + QStringLiteral(") ") +
+                   QStringLiteral("abc ").repeated(600)
             << 11 << far << false;
+        QTest::newRow("a run of Arabic words longer than Qt's item, and a setText")
+            << QStringLiteral("AVA ") + QStringLiteral("\u0643\u062a\u0627\u0628 ").repeated(3000) << 7000
+            << far << false;
         QTest::newRow("long words of Latin letters and Arabic digits in brackets after a Latin word, in a "
                       "right-to-left line")
             << (QStringLiteral("\u0627\u0644 abc (") + QStringLiteral("abc ").repeated(1000) +
@@ -1728,12 +1732,6 @@ private Q_SLOTS:
         State reference;
         const int failed = FirstDifference(start, cursor, steps, subject, reference, true,
                                            rightToLeftLayout ? Qt::RightToLeft : Qt::LeftToRight);
-        // Summed word by word, the condensed stretch of Arabic words here is
-        // 4 px narrower than the line lays it out (14,232 px of 14,236): a
-        // setText, which keeps the view in pixels of the line, then shows
-        // the line that far apart.
-        QEXPECT_FAIL("a bracket far away closing Arabic words and Latin ones, after an Arabic word",
-                     "a condensed stretch of Arabic words 4 px narrower than laid out", Abort);
         QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
     }
 

@@ -273,6 +273,20 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
     const bool rightToLeftParagraph = TextDirection() == Qt::RightToLeft;
     const bool embeds =
         std::ranges::any_of(line, [](char16_t c) { return InStretchAs(c) == InStretch::Explicit; });
+    // Qt cuts an item of a line (characters of one level and script) after
+    // 4,096 characters and shapes each part apart, so Arabic letters either
+    // side of the cut change their shapes: the characters of a longer run of
+    // one level are left as they are.
+    constexpr std::size_t kLongestItem = 4096;
+    std::vector<bool> inLongRun(line.size());
+    for (std::size_t start = 0; start < line.size();) {
+        std::size_t end = start + 1;
+        while (end < line.size() && levelsOf.levels[end] == levelsOf.levels[start])
+            ++end;
+        if (end - start > kLongestItem) std::fill(inLongRun.begin() + static_cast<std::ptrdiff_t>(start),
+                                                  inLongRun.begin() + static_cast<std::ptrdiff_t>(end), true);
+        start = end;
+    }
     const auto mixedWidth = [&](int from, int to) -> std::optional<qreal> {
         // A longer word is left as it is rather than laid out and kept.
         constexpr int kLongestPiece = 1024;
@@ -298,7 +312,8 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
             const InStretch strong = InStretchAs(line[at]);
             const std::uint8_t level = levelsOf.levels[static_cast<std::size_t>(at)];
             const bool leftToRightInRightToLeft = rightToLeftParagraph && level % 2 == 0;
-            if (!IsStrong(strong) || (at > 0 && line[at - 1] != u' ') || leftToRightInRightToLeft) {
+            if (!IsStrong(strong) || (at > 0 && line[at - 1] != u' ') || leftToRightInRightToLeft ||
+                inLongRun[static_cast<std::size_t>(at)]) {
                 ++at;
                 continue;
             }
@@ -307,7 +322,8 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
             for (; next < to; ++next) {
                 const InStretch kind = InStretchAs(line[next]);
                 const std::uint8_t nextLevel = levelsOf.levels[static_cast<std::size_t>(next)];
-                if (kind == InStretch::Never || nextLevel < level) break;
+                if (kind == InStretch::Never || nextLevel < level || inLongRun[static_cast<std::size_t>(next)])
+                    break;
                 if (nextLevel == level && kind == strong && (next + 1 == size || line[next + 1] == u' '))
                     end = next + 1;
             }
