@@ -283,8 +283,9 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
         std::size_t end = start + 1;
         while (end < line.size() && levelsOf.levels[end] == levelsOf.levels[start])
             ++end;
-        if (end - start > kLongestItem) std::fill(inLongRun.begin() + static_cast<std::ptrdiff_t>(start),
-                                                  inLongRun.begin() + static_cast<std::ptrdiff_t>(end), true);
+        if (end - start > kLongestItem)
+            std::fill(inLongRun.begin() + static_cast<std::ptrdiff_t>(start),
+                      inLongRun.begin() + static_cast<std::ptrdiff_t>(end), true);
         start = end;
     }
     const auto mixedWidth = [&](int from, int to) -> std::optional<qreal> {
@@ -294,7 +295,8 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
         for (int at = from; at < to;) {
             const std::uint8_t level = levelsOf.levels[static_cast<std::size_t>(at)];
             int end = at + 1;
-            while (end < to && levelsOf.levels[static_cast<std::size_t>(end)] == level && line[end - 1] != u' ')
+            while (end < to && levelsOf.levels[static_cast<std::size_t>(end)] == level &&
+                   line[end - 1] != u' ')
                 ++end;
             if (end - at > kLongestPiece) return std::nullopt;
             width += PieceWidth(QStringView(line).mid(at, end - at));
@@ -322,7 +324,8 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
             for (; next < to; ++next) {
                 const InStretch kind = InStretchAs(line[next]);
                 const std::uint8_t nextLevel = levelsOf.levels[static_cast<std::size_t>(next)];
-                if (kind == InStretch::Never || nextLevel < level || inLongRun[static_cast<std::size_t>(next)])
+                if (kind == InStretch::Never || nextLevel < level ||
+                    inLongRun[static_cast<std::size_t>(next)])
                     break;
                 if (nextLevel == level && kind == strong && (next + 1 == size || line[next + 1] == u' '))
                     end = next + 1;

@@ -394,8 +394,8 @@ private:
     // changes.
     struct ShownOrder {
         std::vector<VisualRun> runs;
-        std::vector<int> visualStart; // of each run
-        std::vector<int> byStart;     // the runs' indexes, by their start in the text
+        std::vector<int> visualStart;     // of each run
+        std::vector<int> byStart;         // the runs' indexes, by their start in the text
         std::vector<std::uint8_t> levels; // of each character
         std::u16string text;              // ShownText, as they were found in
     };
