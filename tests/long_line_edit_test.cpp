@@ -343,7 +343,8 @@ State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
 // are, and the line breaks, controls, object replacement characters, tabs,
 // combining marks and emoji a paste can bring; and right-to-left text, if
 // asked.
-QString StartText(std::mt19937& random, int length, bool rightToLeft = false, bool longRuns = false)
+QString StartText(std::mt19937& random, int length, bool rightToLeft = false, bool longRuns = false,
+                  bool words = false)
 {
     // Long runs of digits and of Hebrew letters, if asked, which the edit
     // lays out condensed where they lie far from the cursor.
@@ -360,6 +361,18 @@ QString StartText(std::mt19937& random, int length, bool rightToLeft = false, bo
         // (A text with tabs is laid out whole.)
         pieces.removeAll(QStringLiteral("1,5\t2"));
         pieces += runs + runs + runs;
+    }
+    if (words) {
+        // Long stretches of words of either direction among numbers and
+        // brackets, which the edit condenses as a whole where they lie far
+        // from the cursor.
+        const QStringList stretches = {
+            QStringLiteral("\u0643\u062a\u0627\u0628 12 ").repeated(60),
+            QStringLiteral("\u05e9\u05dc\u05d5\u05dd 3,5 ").repeated(60),
+            QStringLiteral("word 42% ").repeated(60),
+            QStringLiteral("(\u0645\u0646 \u0661\u0662) ").repeated(40),
+            QStringLiteral("abc\u0661\u0662").repeated(20) + QStringLiteral("abc ")};
+        pieces += stretches + stretches;
     }
     QString text;
     while (text.size() < length)
@@ -733,33 +746,43 @@ private Q_SLOTS:
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<bool>("mouse");
         QTest::addColumn<bool>("longRuns");
+        QTest::addColumn<bool>("words");
         for (unsigned seed = 1; seed <= 100; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed))) << seed << false << false;
+            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed)))
+                << seed << false << false << false;
         for (unsigned seed = 1; seed <= 100; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
+            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed)))
+                << seed << true << false << false;
         // Seeds of longer local runs that found a difference, since mended.
         for (const unsigned seed : {137U, 234U, 496U, 850U})
-            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed))) << seed << false << false;
+            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed)))
+                << seed << false << false << false;
         for (const unsigned seed : {103U, 142U, 283U, 325U, 593U, 616U, 728U, 780U, 830U, 1280U})
-            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed))) << seed << true << false;
+            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed)))
+                << seed << true << false << false;
         // Texts of 30,000 characters with long runs of digits and of Hebrew
         // letters, right to left in two of three.
         // (23 on: seeds of longer local runs that found a difference, since mended.)
         for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U, 23U, 38U, 47U, 78U})
             QTest::newRow(qPrintable(QStringLiteral("long runs, keys and mouse, seed %1").arg(seed)))
-                << seed << true << true;
+                << seed << true << true << false;
+        // The same with long stretches of words among them.
+        for (unsigned seed = 1; seed <= 8; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("long words, keys and mouse, seed %1").arg(seed)))
+                << seed << true << true << true;
     }
     void sameAsQLineEdit()
     {
         QFETCH(unsigned, seed);
         QFETCH(bool, mouse);
         QFETCH(bool, longRuns);
+        QFETCH(bool, words);
         std::mt19937 random(seed);
         const int length =
             (longRuns ? 30000 : calc::LongLineEdit::kLongText) - 12 + static_cast<int>(random() % 24);
         // One sequence in three starts with right-to-left text in it,
         // another in three types some.
-        QString start = StartText(random, length, seed % 3 == 0, longRuns);
+        QString start = StartText(random, length, seed % 3 == 0, longRuns, words);
         if (longRuns && seed % 3 != 2) start.prepend(QChar(0x05d0));
         const QStringList typedTexts = seed % 3 == 1 ? kTyped + kRightToLeft : kTyped;
         int cursor = static_cast<int>(random() % static_cast<unsigned>(start.size() + 1));
