@@ -151,7 +151,7 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
     if (!wholeShown_) {
         // Drawn from a few characters before the first shown one: QLineEdit
         // draws their ends in the margin left of the line.
-        first = CharacterStart(std::max(window.first - 4, 0)); // as LaidOut
+        first = ShapingStart(std::max(window.first - 4, 0)); // as LaidOut
         const int length = window.first - first + static_cast<int>(window.layout->text().size());
         cursor = cursorPosition() - first;
         const bool composing = !composed_.isEmpty() && cursor >= 0 && cursor <= length;
@@ -599,6 +599,7 @@ void LongLineEdit::changeEvent(QEvent* event)
         asciiKerning_.clear();
         advances_.clear();
         kerning_.clear();
+        tripleKerning_.clear();
         textInk_.reset();
         pieceInks_.clear();
         pieceWidths_.clear();

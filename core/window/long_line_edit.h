@@ -281,6 +281,11 @@ private:
     // The start of the character that `at` stands in (a layout that
     // starts at a combining mark shapes it on a dotted circle).
     [[nodiscard]] int CharacterStart(int at) const;
+    // Where a part laid out from about `at` starts: just after the blank
+    // before it, where one stands a few characters back (a layout that
+    // starts inside a ligature, as of "ffi", shapes it otherwise), or else
+    // at the start of its character.
+    [[nodiscard]] int ShapingStart(int at) const;
     // Where QLineEdit's Ctrl+arrows move from `from`: on past a word or a
     // run of separators and the blanks after it, or back to its start.
     [[nodiscard]] int WordBoundary(int from, bool forward) const;
@@ -338,6 +343,10 @@ private:
     // The font's advance of a character, and the kerning of a pair.
     [[nodiscard]] qreal Advance(char16_t c) const;
     [[nodiscard]] qreal Kerning(char16_t before, char16_t c) const;
+    // What three characters take beyond their advances and the kerning of
+    // their two pairs (a ligature of three, as of "ffi"); asked only where
+    // both pairs kern, or join.
+    [[nodiscard]] qreal TripleKerning(char16_t first, char16_t second, char16_t third) const;
     // The width of a piece of text of one bidirectional level with no tab,
     // as a line lays it out (each of its items shaped apart).
     [[nodiscard]] qreal PieceWidth(QStringView piece) const;
@@ -473,6 +482,7 @@ private:
     mutable std::vector<qreal> asciiKerning_; // kAscii × kAscii, made when first asked
     mutable QHash<char16_t, qreal> advances_;
     mutable QHash<quint32, qreal> kerning_;
+    mutable QHash<quint64, qreal> tripleKerning_;
     mutable std::optional<std::pair<qreal, qreal>> textInk_;    // TextInk, until the text changes
     mutable QHash<QString, std::pair<qreal, qreal>> pieceInks_; // of the pieces TextInk measured
     mutable QHash<QString, qreal> pieceWidths_;                 // PieceWidth's

@@ -502,33 +502,54 @@ template <typename AtTab> qreal LongLineEdit::Walk(int from, int to, qreal x, At
     const char16_t* const units = reinterpret_cast<const char16_t*>(whole.constData());
     // As the text is shown: the controls as blanks, a pair's kerning on the
     // advance of its first character.
+    // Three characters whose pairs both kern take what TripleKerning says,
+    // counted in the walk that holds the first two.
     const auto shown = [](char16_t c) { return IsShownAsBlank(QChar(c)) ? u' ' : c; };
-    char16_t before = 0; // none
+    const auto plain = [&](int at) {
+        if (at >= whole.size()) return char16_t{0};
+        const char16_t c = shown(units[at]);
+        return c == u'\t' || QChar::isSurrogate(c) || QChar::isMark(c) ? char16_t{0} : c;
+    };
+    char16_t beforeThat = 0; // none
+    char16_t before = 0;
+    qreal kerned = 0; // the kerning of those two
     for (int at = from; at < to; ++at) {
         const char16_t c = shown(units[at]);
         if (c == u'\t') {
             atTab(x);
             x = 0;
-            before = 0;
+            before = beforeThat = 0;
             continue;
         }
         if (c >= kAscii) {
             if (QChar::isHighSurrogate(c) && at + 1 < to && QChar::isLowSurrogate(units[at + 1])) {
                 x += QFontMetricsF(font()).horizontalAdvance(whole.mid(at, 2));
                 ++at;
-                before = 0;
+                before = beforeThat = 0;
                 continue;
             }
             if (QChar::isMark(c)) continue;
         }
-        if (before != 0) x += Kerning(before, c);
-        x += Advance(c);
+        qreal kerning = 0;
+        if (before != 0) kerning = Kerning(before, c);
+        if (beforeThat != 0 && kerned != 0 && kerning != 0) x += TripleKerning(beforeThat, before, c);
+        x += kerning + Advance(c);
+        beforeThat = before;
         before = c;
+        kerned = kerning;
     }
-    // The pair across `to` kerns the character before it.
-    if (before != 0 && to < whole.size()) {
-        const char16_t next = shown(units[to]);
-        if (next != u'\t' && !QChar::isSurrogate(next) && !QChar::isMark(next)) x += Kerning(before, next);
+    // The pair across `to` kerns the character before it; so do the three
+    // across it.
+    if (before != 0) {
+        const char16_t next = plain(to);
+        if (next != 0) {
+            const qreal kerning = Kerning(before, next);
+            x += kerning;
+            if (beforeThat != 0 && kerned != 0 && kerning != 0) x += TripleKerning(beforeThat, before, next);
+            const char16_t afterNext = plain(to + 1);
+            if (afterNext != 0 && kerning != 0 && Kerning(next, afterNext) != 0)
+                x += TripleKerning(before, next, afterNext);
+        }
     }
     return x;
 }
@@ -582,7 +603,7 @@ LongLineEdit::Window LongLineEdit::LaidOut(bool withComposed, bool condensed) co
                                  line.y() - qRound(window.layout->lineAt(0).ascent()) + fontMetrics().ascent());
         return window;
     }
-    window.first = CharacterStart(std::max(firstShown_ - 4, 0));
+    window.first = ShapingStart(std::max(firstShown_ - 4, 0));
     window.layout =
         LayOut(window.first, firstShown_ - window.first + SpanFrom(firstShown_), withComposed ? cursorPosition() : -1);
     window.topLeft = TopLeft() - QPointF(window.layout->lineAt(0).cursorToX(firstShown_ - window.first), 0);
@@ -602,6 +623,16 @@ bool LongLineEdit::AllFits() const
 }
 
 int LongLineEdit::CharacterStart(int at) const { return at > 0 ? CharacterBoundary(at + 1, false) : 0; }
+
+int LongLineEdit::ShapingStart(int at) const
+{
+    constexpr int kReach = 32;
+    const int start = CharacterStart(at);
+    const QString whole = text();
+    for (int i = start; i > 0 && start - i < kReach; --i)
+        if (whole.at(i - 1) == QLatin1Char(' ')) return i;
+    return start;
+}
 
 std::optional<int> LongLineEdit::UsedWidth() const
 {

@@ -59,6 +59,19 @@ qreal LongLineEdit::Kerning(char16_t before, char16_t c) const
     return *found;
 }
 
+qreal LongLineEdit::TripleKerning(char16_t first, char16_t second, char16_t third) const
+{
+    const quint64 triple = (quint64{first} << 32) | (quint64{second} << 16) | third;
+    auto found = tripleKerning_.constFind(triple);
+    if (found == tripleKerning_.constEnd()) {
+        const QString text = QString(QChar(first)) + QChar(second) + QChar(third);
+        const qreal measured = QFontMetricsF(font()).horizontalAdvance(text) - Advance(first) - Advance(second) -
+                               Advance(third) - Kerning(first, second) - Kerning(second, third);
+        found = tripleKerning_.insert(triple, measured);
+    }
+    return *found;
+}
+
 qreal LongLineEdit::PieceWidth(QStringView piece) const
 {
     // QFontMetricsF lays a text out in the direction of its first strong
