@@ -639,8 +639,6 @@ void RunOnBoth(calc::LongLineEdit& subject, QLineEdit& reference, int length, co
 // QLineEdit's, and why (drawnAsQLineEdit): open.
 QString DrawnApartBecause(const QString& family)
 {
-    if (family == QStringLiteral("DejaVu Serif"))
-        return QStringLiteral("the ligature of \"ffi\" is not the sum of its pairs");
     if (family == QStringLiteral("URW Bookman"))
         return QStringLiteral("a fraction of a pixel apart, though the advances add up to QTextLayout's places");
     return {};
@@ -967,16 +965,13 @@ private Q_SLOTS:
         while (softHyphens.size() < 6000)
             softHyphens += QStringLiteral("1\u00ad2\u00ad3\u00ad4\u00ad5\t");
         QTest::newRow("soft hyphens and tabs, in the middle") << softHyphens << 3005 << QString();
-        // Open (DrawnApartBecause): the edit finds where the shown part
-        // stands from the characters' advances and the kerning of each
-        // pair, and DejaVu Serif's "office" is 0.34 px wider laid out than
-        // that (its "ffi" is one glyph), so the shown part stands a fraction
-        // of a pixel apart. The same words without ligatures are drawn
-        // alike, and laying the part out from a word's start does not mend
-        // it. URW Bookman with Qt 6.8 draws the words a fraction of a pixel
-        // apart too, though the characters' advances add up to
-        // QTextLayout's places. (P052's "y" reaches lower than the font's
-        // lines, which makes QLineEdit's line a pixel higher.)
+        // DejaVu Serif's "office" is 0.34 px wider laid out than its
+        // advances and pairs (its "ffi" is one glyph), and a part laid out
+        // from inside it shapes it otherwise. Open (DrawnApartBecause): URW
+        // Bookman with Qt 6.8 draws the words a fraction of a pixel apart,
+        // though the characters' advances add up to QTextLayout's places.
+        // (P052's "y" reaches lower than the font's lines, which makes
+        // QLineEdit's line a pixel higher.)
     }
     void drawnAsQLineEdit()
     {
