@@ -53,16 +53,12 @@ InStretch InStretchAs(char16_t c)
             InStretch& kind = made[unit];
             kind = InStretch::Inside;
             if (QChar::isSurrogate(c) || QChar::hasMirrored(c)) kind = InStretch::Never;
-            switch (QChar::direction(c)) {
-            case QChar::DirLRE:
-            case QChar::DirLRO:
-            case QChar::DirRLE:
-            case QChar::DirRLO:
-            case QChar::DirPDF:
-            case QChar::DirLRI:
-            case QChar::DirRLI:
-            case QChar::DirFSI:
-            case QChar::DirPDI: kind = InStretch::Explicit; break;
+            const QChar::Direction direction = QChar::direction(c);
+            if (IsBidirectionalControl(direction)) {
+                kind = InStretch::Explicit;
+                continue;
+            }
+            switch (direction) {
             case QChar::DirB:
             case QChar::DirS:
             case QChar::DirBN: kind = InStretch::Never; break;

@@ -73,6 +73,24 @@
 
 namespace calc {
 
+// Whether `direction` is that of a bidirectional control: an embedding,
+// an override, an isolate or the end of one.
+constexpr bool IsBidirectionalControl(QChar::Direction direction)
+{
+    switch (direction) {
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI: return true;
+    default: return false;
+    }
+}
+
 class LongLineEdit : public QLineEdit {
 public:
     explicit LongLineEdit(QWidget* parent = nullptr);
