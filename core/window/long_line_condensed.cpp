@@ -130,8 +130,8 @@ const LongLineEdit::ShownOrder& LongLineEdit::Order() const
         order.byStart.resize(order.runs.size());
         for (std::size_t i = 0; i < order.byStart.size(); ++i)
             order.byStart[i] = static_cast<int>(i);
-        // A line of right-to-left paragraph is shown with its runs in the
-        // reverse of their order in the text, mostly.
+        // A right-to-left paragraph mostly shows its runs in the reverse of
+        // their order in the text.
         const auto start = [&](int i) { return order.runs[static_cast<std::size_t>(i)].start; };
         if (std::ranges::is_sorted(order.byStart, std::ranges::greater{}, start))
             std::ranges::reverse(order.byStart);
@@ -267,7 +267,7 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
     const ShownOrder& levelsOf = Order();
     const std::u16string& line = levelsOf.text;
     const bool rightToLeftParagraph = TextDirection() == Qt::RightToLeft;
-    const bool embeds =
+    const bool hasControls =
         std::ranges::any_of(line, [](char16_t c) { return InStretchAs(c) == InStretch::Explicit; });
     // Qt cuts an item of a line (characters of one level and script) after
     // 4,096 characters and shapes each part apart, so Arabic letters either
@@ -306,7 +306,7 @@ LongLineEdit::Window LongLineEdit::WholeLineNearCursor() const
     };
     const auto keepOrCondenseMixed = [&](int from, int to) {
         int kept = from;
-        for (int at = embeds ? to : from; at < to;) {
+        for (int at = hasControls ? to : from; at < to;) {
             const InStretch strong = InStretchAs(line[at]);
             const std::uint8_t level = levelsOf.levels[static_cast<std::size_t>(at)];
             const bool leftToRightInRightToLeft = rightToLeftParagraph && level % 2 == 0;
