@@ -635,15 +635,6 @@ void RunOnBoth(calc::LongLineEdit& subject, QLineEdit& reference, int length, co
 // The index of the first step after which the two differ, or -1; the
 // states then in `subjectState` and `referenceState`. The edits are laid out
 // in `direction`, as in a program in a right-to-left language.
-// Fonts in which a long text can be drawn a fraction of a pixel apart from
-// QLineEdit's, and why (drawnAsQLineEdit): open.
-QString DrawnApartBecause(const QString& family)
-{
-    if (family == QStringLiteral("URW Bookman"))
-        return QStringLiteral("a fraction of a pixel apart, though the advances add up to QTextLayout's places");
-    return {};
-}
-
 int FirstDifference(const QString& start, int cursor, const std::vector<Step>& steps, State& subjectState,
                     State& referenceState, bool pictures = true, Qt::LayoutDirection direction = Qt::LeftToRight,
                     bool compareSignals = false)
@@ -966,12 +957,11 @@ private Q_SLOTS:
             softHyphens += QStringLiteral("1\u00ad2\u00ad3\u00ad4\u00ad5\t");
         QTest::newRow("soft hyphens and tabs, in the middle") << softHyphens << 3005 << QString();
         // DejaVu Serif's "office" is 0.34 px wider laid out than its
-        // advances and pairs (its "ffi" is one glyph), and a part laid out
-        // from inside it shapes it otherwise. Open (DrawnApartBecause): URW
-        // Bookman with Qt 6.8 draws the words a fraction of a pixel apart,
-        // though the characters' advances add up to QTextLayout's places.
-        // (P052's "y" reaches lower than the font's lines, which makes
-        // QLineEdit's line a pixel higher.)
+        // advances and pairs (its "ffi" is one glyph), URW Bookman's with
+        // Qt 6.8 1/64 px (its "ff" kerns, its "fi" does not), and a part
+        // laid out from inside it shapes it otherwise. (P052's "y" reaches
+        // lower than the font's lines, which makes QLineEdit's line a pixel
+        // higher.)
     }
     void drawnAsQLineEdit()
     {
@@ -994,8 +984,6 @@ private Q_SLOTS:
         }
         const QImage drawn = subject.grab().toImage();
         const QImage expected = reference.grab().toImage();
-        const QString apart = DrawnApartBecause(family);
-        if (!apart.isEmpty() && drawn != expected) QEXPECT_FAIL("", qPrintable(apart), Continue);
         QCOMPARE(drawn, expected);
     }
 

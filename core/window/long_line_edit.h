@@ -363,7 +363,7 @@ private:
     [[nodiscard]] qreal Kerning(char16_t before, char16_t c) const;
     // What three characters take beyond their advances and the kerning of
     // their two pairs (a ligature of three, as of "ffi"); asked only where
-    // both pairs kern, or join.
+    // either pair kerns, or joins.
     [[nodiscard]] qreal TripleKerning(char16_t first, char16_t second, char16_t third) const;
     // The width of a piece of text of one bidirectional level with no tab,
     // as a line lays it out (each of its items shaped apart).

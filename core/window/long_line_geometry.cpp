@@ -491,7 +491,7 @@ template <typename AtTab> qreal LongLineEdit::Walk(int from, int to, qreal x, At
     const char16_t* const units = reinterpret_cast<const char16_t*>(whole.constData());
     // As the text is shown: the controls as blanks, a pair's kerning on the
     // advance of its first character.
-    // Three characters whose pairs both kern take what TripleKerning says,
+    // Three characters of which a pair kerns take what TripleKerning says,
     // counted in the walk that holds the first two.
     const auto shown = [](char16_t c) { return IsShownAsBlank(QChar(c)) ? u' ' : c; };
     const auto plain = [&](int at) {
@@ -521,7 +521,7 @@ template <typename AtTab> qreal LongLineEdit::Walk(int from, int to, qreal x, At
         }
         qreal kerning = 0;
         if (before != 0) kerning = Kerning(before, c);
-        if (beforeThat != 0 && kerned != 0 && kerning != 0) x += TripleKerning(beforeThat, before, c);
+        if (beforeThat != 0 && (kerned != 0 || kerning != 0)) x += TripleKerning(beforeThat, before, c);
         x += kerning + Advance(c);
         beforeThat = before;
         before = c;
@@ -534,9 +534,9 @@ template <typename AtTab> qreal LongLineEdit::Walk(int from, int to, qreal x, At
         if (next != 0) {
             const qreal kerning = Kerning(before, next);
             x += kerning;
-            if (beforeThat != 0 && kerned != 0 && kerning != 0) x += TripleKerning(beforeThat, before, next);
+            if (beforeThat != 0 && (kerned != 0 || kerning != 0)) x += TripleKerning(beforeThat, before, next);
             const char16_t afterNext = plain(to + 1);
-            if (afterNext != 0 && kerning != 0 && Kerning(next, afterNext) != 0)
+            if (afterNext != 0 && (kerning != 0 || Kerning(next, afterNext) != 0))
                 x += TripleKerning(before, next, afterNext);
         }
     }
