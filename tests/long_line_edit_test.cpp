@@ -1698,9 +1698,9 @@ private Q_SLOTS:
                                     dragRight};
         QTest::newRow("Arabic words among numbers, 30,000 characters")
             << QStringLiteral("\u0627\u0644 12 ").repeated(5000) << 15000 << far << false;
-        QTest::newRow("Latin and Hebrew words among numbers, 30,000 characters")
+        QTest::newRow("Latin and Hebrew words among numbers, 21,000 characters")
             << QStringLiteral("word \u05e9\u05dc\u05d5\u05dd 42, ").repeated(1500) << 15003 << far << false;
-        QTest::newRow("Arabic words, brackets, Latin and percentages, 30,000 characters")
+        QTest::newRow("Arabic words, brackets, Latin and percentages, 22,800 characters")
             << QStringLiteral("(\u0643\u062a\u0627\u0628) AVA 3.5% \u0645\u0646 ").repeated(1200) << 14001 << far
             << false;
         // Brackets around a far stretch take their direction from what it
