@@ -1690,11 +1690,22 @@ private Q_SLOTS:
         // condensed widths show.
         Step sameText;
         sameText.kind = Step::Kind::SetText;
-        const std::vector<Step> far{KeyStep("Left"),          sameText,             KeyStep("Ctrl+Left"), TypeStep(QStringLiteral("5")),
-                                    KeyStep("Backspace"),     KeyStep("Home"),      KeyStep("Shift+Right"),
-                                    click,                    KeyStep("End"),       KeyStep("Ctrl+Shift+Left"),
-                                    doubleClick,              TypeStep(hebrew),     KeyStep("Ctrl+Z"),
-                                    KeyStep("Ctrl+Shift+Z"),  dragLeft,             KeyStep("Home"),
+        const std::vector<Step> far{KeyStep("Left"),
+                                    sameText,
+                                    KeyStep("Ctrl+Left"),
+                                    TypeStep(QStringLiteral("5")),
+                                    KeyStep("Backspace"),
+                                    KeyStep("Home"),
+                                    KeyStep("Shift+Right"),
+                                    click,
+                                    KeyStep("End"),
+                                    KeyStep("Ctrl+Shift+Left"),
+                                    doubleClick,
+                                    TypeStep(hebrew),
+                                    KeyStep("Ctrl+Z"),
+                                    KeyStep("Ctrl+Shift+Z"),
+                                    dragLeft,
+                                    KeyStep("Home"),
                                     dragRight};
         QTest::newRow("Arabic words among numbers, 30,000 characters")
             << QStringLiteral("\u0627\u0644 12 ").repeated(5000) << 15000 << far << false;

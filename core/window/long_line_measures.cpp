@@ -20,6 +20,19 @@ namespace {
 // Distinct pieces measured and kept, at most, for each font.
 constexpr qsizetype kPiecesKept = 65536;
 
+// What `measure` gives for `piece`, measured once and kept in `kept`.
+template <typename Value, typename Measure>
+const Value& KeptFor(QHash<QString, Value>& kept, QStringView piece, Measure measure)
+{
+    const QString key = QString::fromRawData(piece.data(), piece.size());
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
+        if (kept.size() >= kPiecesKept) kept.clear();
+        found = kept.insert(piece.toString(), measure(key));
+    }
+    return *found;
+}
+
 } // namespace
 
 qreal LongLineEdit::Advance(char16_t c) const
@@ -65,8 +78,9 @@ qreal LongLineEdit::TripleKerning(char16_t first, char16_t second, char16_t thir
     auto found = tripleKerning_.constFind(triple);
     if (found == tripleKerning_.constEnd()) {
         const QString text = QString(QChar(first)) + QChar(second) + QChar(third);
-        const qreal measured = QFontMetricsF(font()).horizontalAdvance(text) - Advance(first) - Advance(second) -
-                               Advance(third) - Kerning(first, second) - Kerning(second, third);
+        const qreal measured = QFontMetricsF(font()).horizontalAdvance(text) - Advance(first) -
+                               Advance(second) - Advance(third) - Kerning(first, second) -
+                               Kerning(second, third);
         found = tripleKerning_.insert(triple, measured);
     }
     return *found;
@@ -77,13 +91,8 @@ qreal LongLineEdit::PieceWidth(QStringView piece) const
     // QFontMetricsF lays a text out in the direction of its first strong
     // character, which for a piece of one level is the level's (or does not
     // matter, for one with none), and sums the widths of its items.
-    const QString key = QString::fromRawData(piece.data(), piece.size());
-    auto found = pieceWidths_.constFind(key);
-    if (found == pieceWidths_.constEnd()) {
-        if (pieceWidths_.size() >= kPiecesKept) pieceWidths_.clear();
-        found = pieceWidths_.insert(piece.toString(), QFontMetricsF(font()).horizontalAdvance(key));
-    }
-    return *found;
+    return KeptFor(pieceWidths_, piece,
+                   [this](const QString& text) { return QFontMetricsF(font()).horizontalAdvance(text); });
 }
 
 int LongLineEdit::LineHeight() const
@@ -115,15 +124,13 @@ std::pair<qreal, qreal> LongLineEdit::TextInk() const
         if (blank >= 0) end = at + blank + 1;
         while (end < size && (whole.at(end).isLowSurrogate() || whole.at(end).isMark()))
             ++end;
-        const QString piece = QString::fromRawData(whole.constData() + at, end - at);
-        auto found = pieceInks_.constFind(piece);
-        if (found == pieceInks_.constEnd()) {
-            if (pieceInks_.size() >= kPiecesKept) pieceInks_.clear();
-            const QRectF ink = metrics.boundingRect(piece);
-            found = pieceInks_.insert(QString(piece.constData(), piece.size()), {ink.top(), ink.bottom()});
-        }
-        top = std::min(top, found->first);
-        bottom = std::max(bottom, found->second);
+        const auto [pieceTop, pieceBottom] =
+            KeptFor(pieceInks_, QStringView(whole).mid(at, end - at), [&metrics](const QString& piece) {
+                const QRectF ink = metrics.boundingRect(piece);
+                return std::pair{ink.top(), ink.bottom()};
+            });
+        top = std::min(top, pieceTop);
+        bottom = std::max(bottom, pieceBottom);
         at = end;
     }
     textInk_ = std::pair{top, bottom};
