@@ -308,6 +308,24 @@ QString Describe(const Step& step)
     return {};
 }
 
+// The edit as drawn once its view has settled, the picture of it. QLineEdit
+// moves its scroll only when it paints, and its rules can move it once more
+// at the paint after some changes (a cursor brought in from the left near
+// the text's end, then the end aligned right), as its next blink shows; the
+// long-text edit's view goes where they settle at once.
+QImage Settled(QLineEdit& edit)
+{
+    // (QLineEdit's own cursor rectangle tells where its scroll stands.)
+    const auto scrolled = [&edit] { return edit.QLineEdit::inputMethodQuery(Qt::ImCursorRectangle); };
+    QImage picture;
+    for (int round = 0; round < 4; ++round) {
+        const QVariant before = scrolled();
+        picture = edit.grab().toImage();
+        if (scrolled() == before) break;
+    }
+    return picture;
+}
+
 // The edit as drawn, without its cursor: QLineEdit draws it without the
 // focus when a selection comes (Fusion blinks it with a selection), the
 // edit only with the focus, and the edits here have none. It is covered
@@ -315,7 +333,7 @@ QString Describe(const Step& step)
 // above the rectangle it gives for it.
 QImage PictureOf(QLineEdit& edit)
 {
-    QImage picture = edit.grab().toImage();
+    QImage picture = Settled(edit);
     QPainter painter(&picture);
     QRect cursor = static_cast<QWidget&>(edit).inputMethodQuery(Qt::ImCursorRectangle).toRect();
     cursor.setTop(0);
@@ -382,12 +400,41 @@ QString StartText(std::mt19937& random, int length, bool rightToLeft = false, bo
     return text;
 }
 
+// A QLineEdit as a user's event loop leaves it before the mouse comes: drawn
+// as it stands, for it places its text by its scroll, which it moves only
+// when it paints. The long-text edit places the text from the box as it
+// stands without being drawn.
+void DrawnIfQLineEdit(QLineEdit& edit)
+{
+    if (dynamic_cast<calc::LongLineEdit*>(&edit) == nullptr) Settled(edit);
+}
+
+// A click, with the QLineEdit drawn between the press and the release.
+void Click(QLineEdit& edit, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at)
+{
+    QTest::mousePress(&edit, button, modifiers, at);
+    DrawnIfQLineEdit(edit);
+    QTest::mouseRelease(&edit, button, modifiers, at);
+}
+
 void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(step.clipboard, QClipboard::Clipboard);
     clipboard->setText(primaryBefore, QClipboard::Selection);
     const QPoint at(step.x, edit.height() / 2);
+    switch (step.kind) {
+    case Step::Kind::Click:
+    case Step::Kind::ShiftClick:
+    case Step::Kind::DoubleClick:
+    case Step::Kind::MiddleClick:
+    case Step::Kind::Drop:
+    case Step::Kind::DragOver:
+    case Step::Kind::DragOut:
+    case Step::Kind::DragOutLeft:
+    case Step::Kind::DragOutRight: DrawnIfQLineEdit(edit); break;
+    default: break;
+    }
     switch (step.kind) {
     case Step::Kind::Type: {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, step.typed);
@@ -399,12 +446,12 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
         QTest::keyClick(&edit, key.key, key.modifiers);
         break;
     }
-    case Step::Kind::Click: QTest::mouseClick(&edit, Qt::LeftButton, Qt::NoModifier, at); break;
-    case Step::Kind::ShiftClick: QTest::mouseClick(&edit, Qt::LeftButton, Qt::ShiftModifier, at); break;
+    case Step::Kind::Click: Click(edit, Qt::LeftButton, Qt::NoModifier, at); break;
+    case Step::Kind::ShiftClick: Click(edit, Qt::LeftButton, Qt::ShiftModifier, at); break;
     case Step::Kind::DoubleClick: {
         // As the toolkit hands on an X11 double-click: press, release, then
         // a press followed by the double-click, and the release.
-        QTest::mouseClick(&edit, Qt::LeftButton, Qt::NoModifier, at);
+        Click(edit, Qt::LeftButton, Qt::NoModifier, at);
         const QPointF global = edit.mapToGlobal(QPointF(at));
         for (const QEvent::Type type :
              {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
@@ -412,10 +459,11 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
                               type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                               Qt::NoModifier);
             QCoreApplication::sendEvent(&edit, &mouse);
+            DrawnIfQLineEdit(edit);
         }
         break;
     }
-    case Step::Kind::MiddleClick: QTest::mouseClick(&edit, Qt::MiddleButton, Qt::NoModifier, at); break;
+    case Step::Kind::MiddleClick: Click(edit, Qt::MiddleButton, Qt::NoModifier, at); break;
     case Step::Kind::Drop:
     case Step::Kind::DragOver: {
         // A text dragged in and over `at`, then dropped there or taken away.
@@ -423,8 +471,10 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
         data.setText(step.typed);
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&edit, &enter);
+        DrawnIfQLineEdit(edit);
         QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&edit, &move);
+        DrawnIfQLineEdit(edit);
         if (step.kind == Step::Kind::Drop) {
             QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(&edit, &drop);
@@ -441,9 +491,11 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
         if (step.kind == Step::Kind::DragOutLeft) to = QPoint(-60, at.y());
         if (step.kind == Step::Kind::DragOutRight) to = QPoint(edit.width() + 60, at.y());
         QTest::mousePress(&edit, Qt::LeftButton, Qt::NoModifier, at);
+        DrawnIfQLineEdit(edit);
         QMouseEvent move(QEvent::MouseMove, QPointF(to), edit.mapToGlobal(QPointF(to)), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&edit, &move);
+        DrawnIfQLineEdit(edit);
         QTest::mouseRelease(&edit, Qt::LeftButton, Qt::NoModifier, to);
         break;
     }
@@ -646,16 +698,19 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
         edit->resize(300, 30);
         edit->setLayoutDirection(direction);
     }
-    subject.SetText(start);
+    subject.setText(start);
     reference.setText(start);
     subject.setCursorPosition(cursor);
     reference.setCursorPosition(cursor);
+    // As the user is shown them.
+    Settled(subject);
+    Settled(reference);
     SignalLog subjectSignals(subject);
     SignalLog referenceSignals(reference);
     QString primary;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Apply(subject, steps[i], primary);
-        subjectState = StateOf(subject, subject.CanUndo(), subject.CanRedo());
+        subjectState = StateOf(subject, subject.CanUndoFromEditHistory(), subject.CanRedoFromEditHistory());
         subjectState.signalsSent = subjectSignals.Take();
         Apply(reference, steps[i], primary);
         referenceState = StateOf(reference, reference.isUndoAvailable(), reference.isRedoAvailable());
@@ -669,7 +724,7 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
             // short text is QLineEdit's to draw: QLineEdit loses the cursor
             // of a right-to-left one at its end, which lies left.)
             referenceState.picture = subjectState.picture;
-            const bool lostItsCursor = LostItsCursor(subject) && subject.IsLong();
+            const bool lostItsCursor = LostItsCursor(subject) && subject.DrawsTextItself();
             return subjectState == referenceState && !lostItsCursor ? -1 : static_cast<int>(i);
         }
         const qsizetype length = referenceState.text.size();
@@ -1056,7 +1111,7 @@ private Q_SLOTS:
             reference.setMaxLength(100000);
         }
         QVERIFY(!reference.isUndoAvailable());
-        QVERIFY(!subject.CanUndo());
+        QVERIFY(!subject.CanUndoFromEditHistory());
     }
 
     // A right- or centre-aligned edit that held a long text, or was aligned
@@ -1487,7 +1542,7 @@ private Q_SLOTS:
 
         calc::LongLineEdit edit;
         edit.setMaxLength(std::numeric_limits<int>::max());
-        edit.SetText(digits);
+        edit.setText(digits);
         edit.setCursorPosition(length / 2);
         QInputMethodEvent composing(QStringLiteral("42"), {});
         QCoreApplication::sendEvent(&edit, &composing);
@@ -1764,7 +1819,7 @@ private Q_SLOTS:
             auto made = std::make_unique<calc::LongLineEdit>();
             made->setMaxLength(std::numeric_limits<int>::max());
             made->resize(300, 30);
-            made->SetText(text);
+            made->setText(text);
             made->setCursorPosition(cursor);
             return made;
         };
@@ -1783,7 +1838,7 @@ private Q_SLOTS:
         QCOMPARE(composing->text(), typed->text());
         QCOMPARE(composing->cursorPosition(), 12);
         QCOMPARE(composing->grab().toImage(), typed->grab().toImage());
-        QVERIFY(composing->CanUndo());
+        QVERIFY(composing->CanUndoFromEditHistory());
     }
 
     // With the focus, the cursor stands where the input method puts it in
@@ -1799,9 +1854,9 @@ private Q_SLOTS:
             edit->setMaxLength(std::numeric_limits<int>::max());
             row.addWidget(edit);
         }
-        composing.SetText(digits);
+        composing.setText(digits);
         composing.setCursorPosition(10);
-        typed.SetText(QString(digits).insert(10, QStringLiteral("42")));
+        typed.setText(QString(digits).insert(10, QStringLiteral("42")));
         typed.setCursorPosition(12);
         const auto flashing = qScopeGuard([time = QApplication::cursorFlashTime()] {
             QApplication::setCursorFlashTime(time);
@@ -1829,21 +1884,21 @@ private Q_SLOTS:
         QCOMPARE(calc::LongLineEdit::kLongText, 4096);
         calc::LongLineEdit edit;
         edit.setMaxLength(std::numeric_limits<int>::max());
-        edit.SetText(QString(4095, QLatin1Char('1')));
-        QVERIFY(!edit.IsLong());
+        edit.setText(QString(4095, QLatin1Char('1')));
+        QVERIFY(!edit.DrawsTextItself());
         edit.end(false);
         QTest::keyClick(&edit, Qt::Key_2);
-        QVERIFY(edit.IsLong());
+        QVERIFY(edit.DrawsTextItself());
         QTest::keyClick(&edit, Qt::Key_Backspace);
-        QVERIFY(edit.IsLong()); // until a text is set that fits the line
-        edit.SetText(QString(4095, QLatin1Char('1')));
-        QVERIFY(edit.IsLong()); // QLineEdit's own scroll is not where the edit's is
-        edit.SetText(QStringLiteral("12"));
-        QVERIFY(!edit.IsLong());
-        edit.SetText(QString(4095, QLatin1Char('1')));
-        QVERIFY(!edit.IsLong());
-        edit.SetText(QString(4096, QLatin1Char('1')));
-        QVERIFY(edit.IsLong());
+        QVERIFY(edit.DrawsTextItself()); // until a text is set that fits the line
+        edit.setText(QString(4095, QLatin1Char('1')));
+        QVERIFY(edit.DrawsTextItself()); // QLineEdit's own scroll is not where the edit's is
+        edit.setText(QStringLiteral("12"));
+        QVERIFY(!edit.DrawsTextItself());
+        edit.setText(QString(4095, QLatin1Char('1')));
+        QVERIFY(!edit.DrawsTextItself());
+        edit.setText(QString(4096, QLatin1Char('1')));
+        QVERIFY(edit.DrawsTextItself());
         QCOMPARE(edit.echoMode(), QLineEdit::NoEcho);
         QCOMPARE(static_cast<const QWidget&>(edit).inputMethodQuery(Qt::ImHints).toInt(),
                  static_cast<int>(edit.inputMethodHints())); // not a password's, as NoEcho sets
@@ -1904,7 +1959,7 @@ private Q_SLOTS:
         auto* edit = new calc::LongLineEdit(&window);
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setGeometry(0, 40, 300, 30);
-        edit->SetText(QString(5000, QLatin1Char('7')));
+        edit->setText(QString(5000, QLatin1Char('7')));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         edit->setFocus();
@@ -1954,7 +2009,7 @@ private Q_SLOTS:
         auto* edit = new calc::LongLineEdit(&window);
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setGeometry(0, 0, 300, 30);
-        edit->SetText(QString(5000, QLatin1Char('7')));
+        edit->setText(QString(5000, QLatin1Char('7')));
         edit->setCursorPosition(2500);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -2012,7 +2067,7 @@ private Q_SLOTS:
             edit->setMaxLength(std::numeric_limits<int>::max());
             edit->setGeometry(0, 0, 300, 30);
             if (auto* subject = dynamic_cast<calc::LongLineEdit*>(edit))
-                subject->SetText(text);
+                subject->setText(text);
             else
                 edit->setText(text);
             edit->setCursorPosition(3003);
@@ -2049,7 +2104,7 @@ private Q_SLOTS:
             calc::LongLineEdit edit;
             edit.setMaxLength(std::numeric_limits<int>::max());
             edit.resize(300, 30);
-            edit.SetText(start + tail);
+            edit.setText(start + tail);
             edit.setCursorPosition(0);
             return edit.grab().toImage();
         };
@@ -2188,7 +2243,7 @@ private Q_SLOTS:
             edit->setSelection(anchor, cursor - anchor);
             edit->grab(); // scrolled as shown
         }
-        QVERIFY(subject.IsLong());
+        QVERIFY(subject.DrawsTextItself());
         const QWidget& asked = subject; // as the input method asks it
         for (const Qt::InputMethodQuery query : {Qt::ImCursorRectangle, Qt::ImAnchorRectangle, Qt::ImHints,
                                                  Qt::ImCursorPosition, Qt::ImAnchorPosition, Qt::ImCurrentSelection,

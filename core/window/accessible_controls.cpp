@@ -125,7 +125,7 @@ public:
     }
     void setText(QAccessible::Text kind, const QString& text) override
     {
-        if (kind == QAccessible::Value && !Box()->isReadOnly()) Box()->SetText(text);
+        if (kind == QAccessible::Value && !Box()->isReadOnly()) Box()->setText(text);
     }
     QAccessible::State state() const override
     {
@@ -259,7 +259,7 @@ public:
         if (Box()->isReadOnly()) return;
         const HeardText heard = Heard();
         const TextRange range = InUnits(heard, TextRange::Checked(start, end, heard.Count()));
-        Box()->SetText(QString(heard.Units()).replace(range.start, range.end - range.start, text));
+        Box()->setText(QString(heard.Units()).replace(range.start, range.end - range.start, text));
     }
 
 private:

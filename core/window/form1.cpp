@@ -202,7 +202,7 @@ void Form1::Replace(Box box, std::string_view text)
     // there: a long result would show its end and hide its sign (window_test's
     // longResultShowsItsStart).
     LongLineEdit* const edit = boxes_.at(static_cast<std::size_t>(box));
-    edit->SetText(ToQString(text));
+    edit->setText(ToQString(text));
     edit->setCursorPosition(0);
 }
 
