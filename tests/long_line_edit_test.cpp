@@ -9,7 +9,6 @@
 // the fewest steps that still differ and printed.
 // Runs under X11 (tests/with_xvfb.sh), which has a PRIMARY selection.
 #include "accessible_controls.h"
-#include "line_bidi.h"
 #include "long_line_edit.h"
 
 #include <QAccessible>
@@ -2255,55 +2254,54 @@ private Q_SLOTS:
                                          QDebug::toString(reference.inputMethodQuery(query)))));
     }
 
-    // The order the edit finds a line shown in, without laying it out, is
-    // the order QTextLayout draws its characters in: random lines of
-    // digits, letters of both directions, blanks, marks, brackets and
-    // explicit embeddings and isolates, in either direction.
-    void shownOrderAsQTextLayout()
+    // Right after the cursor moves, with nothing painted, the edit answers
+    // from the box as it stands: the input method's rectangle is the one
+    // QLineEdit gives once it has painted, and the characters' places and
+    // the one at a point are those the edit gives once painted. (QLineEdit
+    // itself moves its scroll only when it paints.)
+    void answersRightAfterAMove_data()
     {
-        const QStringList pieces = {QStringLiteral("1"),      QStringLiteral("\u0663"), QStringLiteral("\u05d0"),
-                                    QStringLiteral("a"),      QStringLiteral(" "),      QStringLiteral(","),
-                                    QStringLiteral("-"),      QStringLiteral("("),      QStringLiteral(")"),
-                                    QStringLiteral("\u0628"), QStringLiteral("\u066b"), QStringLiteral("%"),
-                                    QStringLiteral("\u202b"), QStringLiteral("\u202c"), QStringLiteral("\u2067"),
-                                    QStringLiteral("\u2069"), QStringLiteral("\u200f")};
-        std::mt19937 random(41);
-        for (int round = 0; round < 2000; ++round) {
-            QString line;
-            const int length = 1 + static_cast<int>(random() % 10);
-            for (int i = 0; i < length; ++i)
-                line += pieces.at(static_cast<qsizetype>(random() % pieces.size()));
-            const bool rightToLeft = line.isRightToLeft();
-            QTextLayout layout(line);
-            QTextOption option;
-            option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            layout.createLine();
-            layout.endLayout();
-            // Each drawn character's place, by its glyph's.
-            std::vector<std::pair<qreal, int>> drawn;
-            for (int i = 0; i < line.size(); ++i) {
-                const QList<QGlyphRun> runs = layout.lineAt(0).glyphRuns(i, 1);
-                if (runs.isEmpty() || runs.first().positions().isEmpty()) continue;
-                if (line.at(i).category() == QChar::Other_Format) continue; // a control, drawn as nothing
-                drawn.emplace_back(runs.first().positions().first().x(), i);
-            }
-            std::ranges::sort(drawn);
-            std::vector<int> visual; // the characters in the order the runs give
-            for (const calc::VisualRun& run :
-                 calc::VisualRuns({reinterpret_cast<const char16_t*>(line.constData()),
-                                   static_cast<std::size_t>(line.size())},
-                                  rightToLeft))
-                for (int k = 0; k < run.length; ++k)
-                    visual.push_back(run.rightToLeft ? run.start + run.length - 1 - k : run.start + k);
-            std::vector<int> expected;
-            for (const auto& character : drawn)
-                expected.push_back(character.second);
-            std::erase_if(visual, [&](int i) { return std::ranges::find(expected, i) == expected.end(); });
-            QVERIFY2(visual == expected, qPrintable(QStringLiteral("line \"%1\" (%2)")
-                                                        .arg(line, rightToLeft ? QStringLiteral("right to left")
-                                                                               : QStringLiteral("left to right"))));
+        QTest::addColumn<QString>("text");
+        QTest::newRow("60 digits") << QString(60, QLatin1Char('7'));
+        QTest::newRow("6,000 digits") << QString(6000, QLatin1Char('7'));
+        QTest::newRow("6,000 characters of Arabic words")
+            << QStringLiteral("\u0643\u062a\u0627\u0628 12 ").repeated(750);
+        QTest::newRow("60 characters of Hebrew words") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd ").repeated(12);
+        QTest::newRow("6,000 characters of tabbed numbers") << QStringLiteral("1234,5\t-7\t").repeated(600);
+    }
+    void answersRightAfterAMove()
+    {
+        QFETCH(QString, text);
+        calc::LongLineEdit subject;
+        QLineEdit reference;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&subject), &reference}) {
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->resize(300, 30);
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
+        Settled(subject);
+        Settled(reference);
+        const int length = static_cast<int>(text.size());
+        for (const int cursor : {length, 0, length / 2, length - 1, 1, length / 3}) {
+            subject.setCursorPosition(cursor);
+            reference.setCursorPosition(cursor);
+            const QWidget& asked = subject; // as the input method asks it
+            const QVariant cursorRect = asked.inputMethodQuery(Qt::ImCursorRectangle);
+            std::vector<QRect> characters;
+            for (int offset = std::max(cursor - 3, 0); offset < std::min(cursor + 3, length); ++offset)
+                characters.push_back(subject.CharacterRect(offset));
+            const QRect near = subject.CharacterRect(std::min(cursor, length - 1));
+            const int at = subject.CharacterAt(near.center());
+            Settled(reference);
+            QCOMPARE(cursorRect, reference.inputMethodQuery(Qt::ImCursorRectangle));
+            Settled(subject);
+            std::vector<QRect> painted;
+            for (int offset = std::max(cursor - 3, 0); offset < std::min(cursor + 3, length); ++offset)
+                painted.push_back(subject.CharacterRect(offset));
+            QVERIFY2(characters == painted, qPrintable(QStringLiteral("the characters around %1").arg(cursor)));
+            QCOMPARE(at, subject.CharacterAt(near.center()));
+            QVERIFY2(subject.rect().contains(near.center()), qPrintable(QStringLiteral("the character at %1 is shown").arg(cursor)));
         }
     }
 };

@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kept_picture.h"
 
+#include <QBrush>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSize>
 #include <QStyleOptionFrame>
 #include <QWidget>
 
 #include <cmath>
+#include <cstddef>
 
 namespace calc {
 

@@ -1,11 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Brivo calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_edit_probes.h"
+#include "long_line/line_edit_behaviour.h"
 
+#include <QChar>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <limits>
 
 namespace calc {

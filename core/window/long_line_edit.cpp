@@ -9,26 +9,38 @@
 #include "long_line_edit.h"
 
 #include "held_accessibility_events.h"
+#include "long_line/composition.h"
+#include "long_line/edit_planner.h"
+#include "long_line/key_commands.h"
+#include "long_line/laid_out_line.h"
+#include "long_line/line_box.h"
 #include "long_line_edit_parts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QChar>
 #include <QDragMoveEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QList>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QRegion>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <QTextCharFormat>
+#include <QTextLayout>
 #include <QTimerEvent>
 
 #include <algorithm>

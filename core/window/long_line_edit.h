@@ -49,16 +49,20 @@
 
 #include "kept_picture.h"
 #include "long_line/composition.h"
+#include "long_line/edit_history.h"
 #include "long_line/edit_planner.h"
 #include "long_line/key_commands.h"
 #include "long_line/line_box.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QVariant>
+#include <QWidget>
 
 #include <functional>
 #include <memory>

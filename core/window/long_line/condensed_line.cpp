@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "condensed_line.h"
 
+#include "line_bidi.h"
 #include "text_steps.h"
 
+#include <QChar>
+#include <QFont>
+#include <QList>
 #include <QStringView>
 #include <QTextCharFormat>
 #include <QTextLayout>
@@ -14,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit_planner.h"
 
+#include <QChar>
+
 namespace calc {
 
 EditPlanner::Change EditPlanner::RemovingSelection(const Caret& caret, const QString& selected)

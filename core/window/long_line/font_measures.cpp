@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "font_measures.h"
 
+#include <QPaintDevice>
+#include <QRectF>
 #include <QTextCharFormat>
 #include <QTextLayout>
 

@@ -9,6 +9,7 @@
 
 #include "line_edit_behaviour.h"
 
+#include <QChar>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <Qt>
 
 #include <algorithm>
 #include <initializer_list>

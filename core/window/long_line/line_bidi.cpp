@@ -3,7 +3,9 @@
 #include "line_bidi.h"
 
 #include <unicode/ubidi.h>
+#include <unicode/utypes.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace calc {

@@ -2,20 +2,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_geometry.h"
 
+#include "composition.h"
+#include "font_measures.h"
+
 #include "scroll_rules.h"
 #include "tab_stops.h"
+#include "text_facts.h"
 #include "text_steps.h"
 
+#include <QChar>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QList>
+#include <QPointF>
 #include <QRawFont>
 #include <QRectF>
 #include <QTextLine>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace calc {
 

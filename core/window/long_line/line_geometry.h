@@ -24,6 +24,7 @@
 #include <QRect>
 #include <QString>
 #include <QTextLayout>
+#include <Qt>
 
 #include <initializer_list>
 #include <memory>

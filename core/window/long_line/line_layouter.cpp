@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_layouter.h"
 
+#include "composition.h"
+
 #include "tab_stops.h"
 #include "text_steps.h"
 
+#include <QChar>
 #include <QFontMetrics>
+#include <QRect>
 #include <QTextOption>
 
 #include <algorithm>

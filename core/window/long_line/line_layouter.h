@@ -13,6 +13,8 @@
 #include "line_edit_behaviour.h"
 #include "text_facts.h"
 
+#include <QList>
+#include <QString>
 #include <QTextLayout>
 #include <Qt>
 

@@ -5,11 +5,14 @@
 #include "tab_stops.h"
 #include "text_steps.h"
 
+#include <QChar>
 #include <QStringView>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 namespace calc {
