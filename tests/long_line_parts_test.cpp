@@ -192,21 +192,21 @@ private Q_SLOTS:
     void plannerUndoesAsQLineEdit_data()
     {
         QTest::addColumn<QStringList>("commands"); // typed text, or <, >, ^N (cursor to N), #N,M (select), V:text (paste), X (delete)
-        QTest::addColumn<QStringList>("undone");   // the text after each undo, until none is left
+        QTest::addColumn<QStringList>("undone");   // the text after the commands, then after each undo, until none is left
         QTest::newRow("characters typed in a row are one step") << QStringList{"1", "2", "3"}
-                                                                << QStringList{"|"};
+                                                                << QStringList{"123|", "|"};
         QTest::newRow("a move of the cursor ends the step")
-            << QStringList{"1", "2", "^1", "3"} << QStringList{"1|2", "|"};
+            << QStringList{"1", "2", "^1", "3"} << QStringList{"13|2", "1|2", "|"};
         QTest::newRow("a backspace after typing is a step of its own")
-            << QStringList{"1", "2", "3", "<", "<"} << QStringList{"123|", "|"};
+            << QStringList{"1", "2", "3", "<", "<"} << QStringList{"1|", "123|", "|"};
         QTest::newRow("deletions at one place are one step")
-            << QStringList{"1", "2", "3", "^0", "X", "X"} << QStringList{"|123", "|"};
+            << QStringList{"1", "2", "3", "^0", "X", "X"} << QStringList{"|3", "|123", "|"};
         QTest::newRow("typing over a selection is one step with its removal")
-            << QStringList{"1", "2", "3", "#0,2", "9"} << QStringList{"[12]3", "|"};
+            << QStringList{"1", "2", "3", "#0,2", "9"} << QStringList{"9|3", "[12]3", "|"};
         QTest::newRow("a paste is a step of its own")
-            << QStringList{"1", "V:23", "4"} << QStringList{"123|", "1|", "|"};
+            << QStringList{"1", "V:23", "4"} << QStringList{"1234|", "123|", "1|", "|"};
         QTest::newRow("a surrogate pair goes back at once")
-            << QStringList{"a", "\U0001F600", "<"} << QStringList{"a\U0001F600|", "|"};
+            << QStringList{"a", "\U0001F600", "<"} << QStringList{"a|", "a\U0001F600|", "|"};
     }
     void plannerUndoesAsQLineEdit()
     {
@@ -229,7 +229,7 @@ private Q_SLOTS:
                 edit.Type(command);
         }
         const QString done = edit.Described();
-        QStringList undoneNow;
+        QStringList undoneNow{done};
         while (edit.Undo())
             undoneNow << edit.Described();
         QCOMPARE(undoneNow, undone);
@@ -331,7 +331,8 @@ private Q_SLOTS:
 
     // A long line of both directions condensed around the cursor: every
     // place within reach of the cursor stands where it stands in the whole
-    // line's layout.
+    // line's layout, counted from the line's start (the view scrolls the
+    // whole line in those pixels).
     void condensedLineKeepsThePlacesNearTheCursor_data()
     {
         QTest::addColumn<QString>("text");
@@ -378,11 +379,10 @@ private Q_SLOTS:
             }
         }
         QVERIFY(near.size() > 1000);
-        const qreal offset = whole->lineAt(0).cursorToX(cursor) - line.Line().cursorToX(line.Local(cursor));
         for (const int place : near) {
             QVERIFY2(line.Holds(place), qPrintable(QStringLiteral("%1 is condensed").arg(place)));
             const qreal inWhole = whole->lineAt(0).cursorToX(place);
-            const qreal condensedAt = line.Line().cursorToX(line.Local(place)) + offset;
+            const qreal condensedAt = line.Line().cursorToX(line.Local(place));
             QVERIFY2(std::abs(inWhole - condensedAt) < 1.0 / 64,
                      qPrintable(QStringLiteral("place %1: %2 in the whole line, %3 condensed").arg(place).arg(inWhole).arg(condensedAt)));
         }

@@ -56,9 +56,9 @@ LongLineEdit::LongLineEdit(QWidget* parent) : QLineEdit(parent), hints_(inputMet
 
 LongLineEdit::~LongLineEdit() = default;
 
-LongLineEdit::Parts& LongLineEdit::Lined() const
+LongLineParts& LongLineEdit::Lined() const
 {
-    if (!parts_) parts_ = std::make_unique<Parts>(font(), this);
+    if (!parts_) parts_ = std::make_unique<LongLineParts>(font(), this);
     return *parts_;
 }
 
@@ -86,7 +86,7 @@ QRect LongLineEdit::Contents() const
 QRect LongLineEdit::LineIn(const QRect& contents, const QString& text) const
 {
     constexpr int kHorizontalMargin = 2; // QLineEdit's, between frame and text
-    const Parts& parts = Lined();
+    const LongLineParts& parts = Lined();
     auto [top, bottom] = parts.facts.Ink(text, parts.measures);
     if (!composed_.IsEmpty()) {
         const QRectF ink = QFontMetricsF(font()).boundingRect(composed_.text);

@@ -70,6 +70,8 @@
 
 namespace calc {
 
+struct LongLineParts;
+
 class LongLineEdit : public QLineEdit {
 public:
     explicit LongLineEdit(QWidget* parent = nullptr);
@@ -135,8 +137,7 @@ protected:
 private:
     // The parts that measure and lay out the text, made when first needed
     // (they ask the running QLineEdit what it does).
-    struct Parts;
-    [[nodiscard]] Parts& Lined() const;
+    [[nodiscard]] LongLineParts& Lined() const;
 
     // The box as it stands now, as the parts are asked about it.
     [[nodiscard]] LineBox Box() const;
@@ -239,7 +240,7 @@ private:
     // The key's command carried out: false for a key that is QLineEdit's.
     bool CarryOutKey(QKeyEvent* event);
 
-    mutable std::unique_ptr<Parts> parts_;
+    mutable std::unique_ptr<LongLineParts> parts_;
     Composition composed_;
     EditPlanner planner_;
     KeptPicture kept_;

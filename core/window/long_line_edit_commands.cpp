@@ -391,7 +391,7 @@ void LongLineEdit::Step(const KeyCommand& command)
 {
     // As QLineEdit's: the arrows go back in a text whose first strong
     // character is right-to-left.
-    const Parts& parts = Lined();
+    const LongLineParts& parts = Lined();
     const QString whole = text();
     const bool forward = parts.facts.Direction(whole) == Qt::RightToLeft ? !command.forward : command.forward;
     const int cursor = cursorPosition();

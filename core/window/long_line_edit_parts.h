@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Brivo calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the long-text line edit that measure and lay out its text,
-// as the widget makes and wires them (long_line_edit.cpp and
-// long_line_edit_commands.cpp only).
+// as the widget (LongLineEdit) makes and wires them, for its font and with
+// what the running QLineEdit does.
 #pragma once
 
 #include "line_edit_probes.h"
@@ -11,21 +11,20 @@
 #include "long_line/line_geometry.h"
 #include "long_line/line_layouter.h"
 #include "long_line/text_facts.h"
-#include "long_line_edit.h"
 
 class QFont;
 class QPaintDevice;
 
 namespace calc {
 
-struct LongLineEdit::Parts {
-    Parts(const QFont& font, const QPaintDevice* device)
+struct LongLineParts {
+    LongLineParts(const QFont& font, const QPaintDevice* device)
         : behaviour(RunningLineEditBehaviour()), measures(font, behaviour, device), facts(behaviour),
           layouter(measures, facts, behaviour), geometry(layouter)
     {
     }
-    Parts(const Parts&) = delete;
-    Parts& operator=(const Parts&) = delete;
+    LongLineParts(const LongLineParts&) = delete;
+    LongLineParts& operator=(const LongLineParts&) = delete;
 
     LineEditBehaviour behaviour;
     FontMeasures measures;
