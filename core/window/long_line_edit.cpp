@@ -201,10 +201,9 @@ void LongLineEdit::BringQLineEditScrollUpToDate()
 bool LongLineEdit::event(QEvent* event)
 {
     // What the user acts on is the box as it stands, where an event loop
-    // would have drawn it by now.
+    // would have drawn it by now: the edit's view, and for a text QLineEdit
+    // draws itself, QLineEdit's scroll, where the mouse lands by it.
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -212,13 +211,12 @@ bool LongLineEdit::event(QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-    case QEvent::ContextMenu:
+    case QEvent::ContextMenu: BringQLineEditScrollUpToDate(); [[fallthrough]];
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-        if (DrawsTextItself())
-            Lined().geometry.Follow(Box());
-        else
-            BringQLineEditScrollUpToDate();
+        if (DrawsTextItself()) Lined().geometry.Follow(Box());
         break;
     default: break;
     }
