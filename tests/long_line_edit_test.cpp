@@ -550,6 +550,20 @@ bool SplitsAPair(const QLineEdit& edit)
 {
     QString text = edit.text();
     if (text.size() <= 4096) return false;
+    // Most steps leave the text as it was, and most long texts hold no pair
+    // past the first piece: the whole text is laid out again only for a
+    // text not asked of before that has one.
+    static QString askedText;
+    static QFont askedFont;
+    static bool askedSplits = false;
+    if (text == askedText && edit.font() == askedFont) return askedSplits;
+    askedText = text;
+    askedFont = edit.font();
+    askedSplits = false;
+    bool pairPastAPiece = false;
+    for (qsizetype at = 4095; at + 1 < text.size() && !pairPastAPiece; ++at)
+        pairPastAPiece = text.at(at).isHighSurrogate();
+    if (!pairPastAPiece) return false;
     for (QChar& c : text) // as QLineEdit shows them
         if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
@@ -563,7 +577,7 @@ bool SplitsAPair(const QLineEdit& edit)
         qsizetype glyphs = 0;
         for (const QGlyphRun& run : whole.lineAt(0).glyphRuns(at, 2))
             glyphs += run.glyphIndexes().size();
-        if (glyphs > 1) return true;
+        if (glyphs > 1) return askedSplits = true;
     }
     return false;
 }
@@ -700,6 +714,31 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
     return -1;
 }
 
+// The seeded rows one run takes: every row, or with CALC_SEEDED_SHARE=K/N
+// (as the test's CTest entries set it) the K-th of every N in their order,
+// so that N runs side by side share them out, each of the same length.
+class SeededShare {
+public:
+    SeededShare()
+    {
+        const QString share = qEnvironmentVariable("CALC_SEEDED_SHARE");
+        if (share.isEmpty()) return;
+        const QStringList parts = share.split(QLatin1Char('/'));
+        bool numbers = parts.size() == 2;
+        if (numbers) share_ = parts.at(0).toInt(&numbers);
+        if (numbers) shares_ = parts.at(1).toInt(&numbers);
+        if (!numbers || shares_ < 1 || share_ < 1 || share_ > shares_)
+            qFatal("CALC_SEEDED_SHARE is '%s', not K/N with 1 <= K <= N", qPrintable(share));
+    }
+    // Whether the next row is this run's.
+    bool TakesNext() { return row_++ % shares_ == share_ - 1; }
+
+private:
+    int share_ = 1;
+    int shares_ = 1;
+    int row_ = 0;
+};
+
 // What a named case prints when the two differ after step `failed`.
 QString DifferenceAfter(int failed, const State& subject, const State& reference)
 {
@@ -737,29 +776,29 @@ private Q_SLOTS:
         QTest::addColumn<bool>("mouse");
         QTest::addColumn<bool>("longRuns");
         QTest::addColumn<bool>("words");
+        SeededShare share;
+        const auto row = [&share](const char* name, unsigned seed, bool mouse, bool longRuns, bool words) {
+            if (share.TakesNext())
+                QTest::newRow(qPrintable(QStringLiteral("%1, seed %2").arg(QLatin1String(name)).arg(seed)))
+                    << seed << mouse << longRuns << words;
+        };
         for (unsigned seed = 1; seed <= 100; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed)))
-                << seed << false << false << false;
+            row("keys", seed, false, false, false);
         for (unsigned seed = 1; seed <= 100; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed)))
-                << seed << true << false << false;
+            row("keys and mouse", seed, true, false, false);
         // Seeds of longer local runs that found a difference, since mended.
         for (const unsigned seed : {137U, 234U, 496U, 850U})
-            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed)))
-                << seed << false << false << false;
+            row("keys", seed, false, false, false);
         for (const unsigned seed : {103U, 142U, 283U, 325U, 593U, 616U, 728U, 780U, 830U, 1280U})
-            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed)))
-                << seed << true << false << false;
+            row("keys and mouse", seed, true, false, false);
         // Texts of 30,000 characters with long runs of digits and of Hebrew
         // letters, right to left in two of three.
         // (23 on: seeds of longer local runs that found a difference, since mended.)
         for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U, 23U, 38U, 47U, 78U})
-            QTest::newRow(qPrintable(QStringLiteral("long runs, keys and mouse, seed %1").arg(seed)))
-                << seed << true << true << false;
+            row("long runs, keys and mouse", seed, true, true, false);
         // The same with long stretches of words among them.
         for (unsigned seed = 1; seed <= 8; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("long words, keys and mouse, seed %1").arg(seed)))
-                << seed << true << true << true;
+            row("long words, keys and mouse", seed, true, true, true);
     }
     void sameAsQLineEdit()
     {
