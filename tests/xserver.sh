@@ -2,6 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests and the start-up benchmark.
 
+# wait_until SECONDS COMMAND [ARG...]: runs COMMAND every 50 ms until it
+# succeeds, for at most SECONDS (a limit that only a fault reaches: a busy
+# machine may take seconds for what an idle one does at once).
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
 # use_scratch_home: a private directory $work that holds HOME and
 # XDG_RUNTIME_DIR, removed on exit once the processes in the array pids
 # have ended. It waits for them: a dying Xvfb removes its socket, which a
