@@ -324,7 +324,63 @@ QImage PictureOf(QLineEdit& edit)
     return picture;
 }
 
-State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
+// The picture of the QLineEdit a sequence runs on, drawn again only where
+// the step can have changed it. QLineEdit draws itself from its text,
+// cursor, selection, settings and focus, its scroll (which moves only as
+// it draws, and which its cursor's rectangle shows) and what an input
+// method composes (which it does not tell): with all the others as they
+// were when it was last drawn, and nothing composed since, it draws the
+// same picture and keeps its scroll.
+class ReferencePicture {
+public:
+    QImage After(QLineEdit& edit, const Step& step)
+    {
+        const bool composes =
+            mayCompose_ || step.kind == Step::Kind::Compose || step.kind == Step::Kind::Commit;
+        mayCompose_ = step.kind == Step::Kind::Compose || (mayCompose_ && step.kind != Step::Kind::Commit);
+        DrawnFrom drawnFrom = {edit.text(),
+                               edit.cursorPosition(),
+                               edit.selectionStart(),
+                               edit.selectedText().size(),
+                               edit.inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+                               edit.size(),
+                               edit.alignment(),
+                               edit.layoutDirection(),
+                               edit.isReadOnly(),
+                               edit.hasFocus(),
+                               edit.isEnabled(),
+                               edit.font(),
+                               edit.palette().cacheKey()};
+        if (composes || picture_.isNull() || !(drawnFrom == drawnFrom_)) {
+            picture_ = PictureOf(edit);
+            drawnFrom_ = std::move(drawnFrom);
+        }
+        return picture_;
+    }
+
+private:
+    struct DrawnFrom {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        qsizetype selectionLength = 0;
+        QRect cursorRectangle;
+        QSize size;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool readOnly = false;
+        bool focus = false;
+        bool enabled = true;
+        QFont font;
+        qint64 palette = 0;
+        bool operator==(const DrawnFrom&) const = default;
+    };
+    DrawnFrom drawnFrom_;
+    QImage picture_;
+    bool mayCompose_ = false; // from a step that composes to the commit that ends it
+};
+
+State StateOf(QLineEdit& edit, bool canUndo, bool canRedo, QImage picture)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     return {edit.text(),
@@ -335,7 +391,7 @@ State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
             clipboard->text(QClipboard::Selection),
             canUndo,
             canRedo,
-            PictureOf(edit),
+            std::move(picture),
             {}};
 }
 
@@ -667,12 +723,14 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
     SignalLog subjectSignals(subject);
     SignalLog referenceSignals(reference);
     QString primary;
+    ReferencePicture referencePicture;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Apply(subject, steps[i], primary);
-        subjectState = StateOf(subject, subject.CanUndo(), subject.CanRedo());
+        subjectState = StateOf(subject, subject.CanUndo(), subject.CanRedo(), PictureOf(subject));
         subjectState.signalsSent = subjectSignals.Take();
         Apply(reference, steps[i], primary);
-        referenceState = StateOf(reference, reference.isUndoAvailable(), reference.isRedoAvailable());
+        referenceState = StateOf(reference, reference.isUndoAvailable(), reference.isRedoAvailable(),
+                                 referencePicture.After(reference, steps[i]));
         referenceState.signalsSent = referenceSignals.Take();
         if (!compareSignals) subjectState.signalsSent = referenceState.signalsSent = QStringList();
         if (!pictures) subjectState.picture = referenceState.picture = QImage();
