@@ -46,10 +46,25 @@ speech-dispatcher -s -t 0 >/dev/null 2>&1 &
 pids+=($!)
 # Each wait is for its event, within a limit that only a fault reaches.
 for _ in $(seq 600); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1; done
-orca --debug-file "$debug" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 600); do grep -aq "SPEECH OUTPUT" "$debug" 2>/dev/null && break; sleep 0.1; done
-grep -aq "SPEECH OUTPUT" "$debug" 2>/dev/null || { echo "FAIL: Orca did not start" >&2; exit 1; }
+orca --debug-file "$debug" >"$work/orca.log" 2>&1 &
+orca_pid=$!
+pids+=("$orca_pid")
+for _ in $(seq 600); do
+    grep -aq "SPEECH OUTPUT" "$debug" 2>/dev/null && break
+    kill -0 "$orca_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if ! grep -aq "SPEECH OUTPUT" "$debug" 2>/dev/null; then
+    # Another Orca of this user that started since the check above (as
+    # another test's on the same machine) makes this one end at once.
+    if ! kill -0 "$orca_pid" 2>/dev/null && pgrep -u "$(id -u)" -x orca >/dev/null; then
+        echo "SKIP: another Orca of this user started beside this one, and Orca runs once for each user"
+        exit 77
+    fi
+    echo "FAIL: Orca did not start; it said:" >&2
+    cat "$work/orca.log" >&2
+    exit 1
+fi
 
 spoken_lines=0
 # What Orca said after line FROM of its log, up to line TO or its end.
