@@ -99,8 +99,8 @@ keys() { xdotool key --delay 30 "$@"; }
 type_text() { xdotool type --delay 30 "$1"; }
 set_box() { click "$1"; keys ctrl+a; type_text "$2"; }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
-clipboard_is() { [ "$(clipboard)" == "$1" ]; }
-clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
+clipboard_is() { local text; text=$(clipboard) && [ "$text" == "$1" ]; }
+clipboard_is_not() { local text; text=$(clipboard) && [ "$text" != "$1" ]; } # and not without an owner
 # put_on_clipboard TEXT: another program's copy, once the clipboard is its.
 put_on_clipboard() {
     printf '%s' "$1" | xclip -i -selection clipboard
