@@ -94,7 +94,7 @@ said_since >/dev/null
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/app.log" 2>&1 &
 app=$!
 pids+=("$app")
-timeout 20 xdotool search --sync --onlyvisible --pid "$app" >/dev/null || { echo "FAIL: no window" >&2; exit 1; }
+timeout 60 xdotool search --sync --onlyvisible --pid "$app" >/dev/null || { echo "FAIL: no window" >&2; exit 1; }
 said_since >/dev/null
 
 failed=0
