@@ -22,7 +22,7 @@ windows_before=$(xwininfo -root -children | grep -c '^ *0x')
 failed=0
 while IFS= read -r -d '|' row; do
     read -r -a arguments <<<"$row"
-    timeout 10 "$binary" "${arguments[@]}" >"$work/out" 2>"$work/err"
+    timeout 60 "$binary" "${arguments[@]}" >"$work/out" 2>"$work/err"
     status=$?
     expected="$program $version: takes no arguments, and was given ${#arguments[@]}"
     windows=$(xwininfo -root -children | grep -c '^ *0x')

@@ -73,7 +73,7 @@ def check(what, expected, actual):
     print(f"ok - {PROGRAM}: {what} = {actual!r}")
 
 
-def wait_for(what, find, seconds=20):
+def wait_for(what, find, seconds=60):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()
@@ -112,9 +112,19 @@ def sensitive(node):
     return node.get_state_set().contains(Atspi.StateType.SENSITIVE)
 
 
+def pressed(node):
+    try:
+        return node.get_state_set().contains(Atspi.StateType.PRESSED)
+    except GLib.Error:  # gone, as an error box's button is once pressed
+        return False
+
+
 def press(button):
+    """Presses button, and returns once the press has run: Qt's press
+    action holds the button down and clicks it a moment later, and the
+    program answers the state asked after the click only."""
     interface(button, Atspi.Action).do_action(0)
-    time.sleep(0.3)
+    wait_for("end of the press", lambda: not pressed(button))
 
 
 def call_text(node, method, signature, *args):
@@ -145,14 +155,26 @@ def set_text(box, value):
     interface(box, Atspi.EditableText).set_text_contents(value)
 
 
-def pump_events(seconds):
-    """Lets the event listeners run for a while."""
+def pump_events():
+    """Lets the event listeners hear what has come."""
     context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
+    while context.pending():
+        context.iteration(False)
+
+
+def hear(heard, count, box):
+    """Waits until `heard` holds `count` events, and then hears whatever
+    else the program sent before it answered a question about `box` asked
+    after them (the bus keeps one sender's messages in order)."""
+
+    def has_come():
+        pump_events()
+        return len(heard) >= count
+
+    wait_for(f"{count} events", has_come)
+    interface(box, Atspi.Text).get_character_count()
+    pump_events()
+    return heard
 
 
 # Text shapes a result or a pasted number may have: signs and separators
@@ -393,12 +415,10 @@ try:
     set_text(boxes[0], "1,5")
     set_text(boxes[1], "2,25")
     press(buttons["add"])
-    pump_events(1.0)
-    check("announcements after 1,5 + 2,25", ["3.75"], shown)
+    check("announcements after 1,5 + 2,25", ["3.75"], hear(shown, 1, boxes[2]))
     shown.clear()
     press(buttons["clear"])
-    pump_events(1.0)
-    check("announcements after clearing", [SKIN["cleared"]], shown)
+    check("announcements after clearing", [SKIN["cleared"]], hear(shown, 1, boxes[2]))
     check("boxes heard after clearing (each holds a blank)", [0] * 3,
           [interface(box, Atspi.Text).get_character_count() for box in boxes])
     for name, listener in events:

@@ -72,46 +72,64 @@ app_pid=
 window=
 start_desktop "$work" || fail "no desktop to run in"
 
+# No step waits a set time: X hands the program the keys and clicks of
+# xdotool in the order they were sent, so each step's outcome is waited for
+# where it is read (the clipboard written, a window shown or gone, the
+# program ended), each within a limit that only a fault reaches.
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ]; }
 start() { # start LOCALE
     LC_ALL=$1 LANG=$1 "$binary" 2>"$work/app.log" &
     app_pid=$!
     window=$(wait_for_window "$app_pid" "$work/app.log") || fail "the program's window did not map"
-    for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] && break; sleep 0.05; done
+    wait_until 60 is_active
     check "active window" "$window" "$(xdotool getactivewindow)"
-    sleep 0.2
 }
+has_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 stopped_with() { # stopped_with STATUS HOW
     local status=0
-    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$app_pid" 2>/dev/null && fail "$2 did not end the program"
+    wait_until 60 has_ended || fail "$2 did not end the program"
     wait "$app_pid" || status=$?
     check "exit status after $2" "$1" "$status"
 }
 click() { # click CONTROL
     read -r x y <<<"${at[$1]}"
     xdotool mousemove --window "$window" "$x" "$y" click 1
-    sleep 0.15
 }
-keys() { xdotool key --delay 30 "$@"; sleep 0.15; }
-type_text() { xdotool type --delay 30 "$1"; sleep 0.1; }
+keys() { xdotool key --delay 30 "$@"; }
+type_text() { xdotool type --delay 30 "$1"; }
 set_box() { click "$1"; keys ctrl+a; type_text "$2"; }
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+clipboard_is() { local text; text=$(clipboard) && [ "$text" == "$1" ]; }
+clipboard_is_not() { local text; text=$(clipboard) && [ "$text" != "$1" ]; } # and not without an owner
+# put_on_clipboard TEXT: another program's copy, once the clipboard is its.
+put_on_clipboard() {
+    printf '%s' "$1" | xclip -i -selection clipboard
+    wait_until 60 clipboard_is "$(printf '%s' "$1")" || fail "xclip did not take the clipboard"
+}
+# clipboard_once_not TEXT: the clipboard, once it holds another text than
+# TEXT (the program's copy after xclip's TEXT).
+clipboard_once_not() {
+    wait_until 60 clipboard_is_not "$1" || fail "nothing was copied after '${1:0:40}'"
+    clipboard
+}
 # Reads a box through the clipboard: a marker is put there first, so the
 # copy is known to have happened once the marker is gone.
+clipboard_marker="<clipboard not yet written by $program>"
 read_box() {
-    local marker="<clipboard not yet written by $program>" text
-    printf '%s' "$marker" | xclip -i -selection clipboard
+    put_on_clipboard "$clipboard_marker"
     click "$1"
     keys ctrl+a ctrl+c
-    for _ in $(seq 100); do
-        text=$(xclip -o -selection clipboard 2>/dev/null) || text=$marker
-        [ "$text" != "$marker" ] && break
-        sleep 0.05
-    done
-    printf '%s' "$text"
+    clipboard_once_not "$clipboard_marker"
 }
 visible_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+has_windows() { [ "$(visible_windows)" -eq "$1" ]; }
 wait_for_windows() { # wait_for_windows COUNT: the main window, plus one while a message box is open
-    for _ in $(seq 100); do [ "$(visible_windows)" -eq "$1" ] && break; sleep 0.05; done
+    wait_until 60 has_windows "$1" || true # the caller checks
+}
+# After a message box: the main window has the keyboard again.
+wait_for_main_window() {
+    wait_for_windows 1
+    wait_until 60 is_active || fail "the main window did not get the keyboard back"
 }
 # press_by_tab ROLE: from Text3, Tab to the button of ROLE and press Space.
 press_by_tab() {
@@ -158,13 +176,13 @@ click divide
 wait_for_windows 2
 check "message box shown for 1,5 : 0" "2" "$(visible_windows)"
 keys Return
-wait_for_windows 1
+wait_for_main_window
 # Focus is back on ":": Space divides again.
 keys space
 wait_for_windows 2
 check "message box again by Space on the focused button" "2" "$(visible_windows)"
 keys Return
-wait_for_windows 1
+wait_for_main_window
 check "result after division by zero" "3${sep}75" "$(read_box Text3)"
 
 # Enter and Esc in a box run nothing.
@@ -178,7 +196,7 @@ check "after Enter and Esc" "3${sep}75" "$(read_box Text3)"
 set_box Text2 "0"
 for row in '\u200b5|5|a zero width space before 5' '1\n2|1|1, a line break, 2' '1\u00ad234|1234|1, a soft hyphen, 234'; do
     IFS='|' read -r pasted sum what <<<"$row"
-    printf '%b' "$pasted" | xclip -i -selection clipboard
+    put_on_clipboard "$(printf '%b' "$pasted")"
     click Text1
     keys ctrl+a ctrl+v
     click add
@@ -190,15 +208,17 @@ done
 # from the next word on, a digit typed and Ctrl+Z (which takes back both,
 # as the cut and the digit are one step).
 same_keys_on() { # TAIL: the text's start is the same each time
-    printf '%s' "-12,5 34.5 7.25$1" | xclip -i -selection clipboard
+    local pasted="-12,5 34.5 7.25$1"
+    put_on_clipboard "$pasted"
     click Text1
     keys ctrl+a ctrl+v Home ctrl+Right ctrl+Right ctrl+shift+Right ctrl+c
     local copied primary
-    copied=$(xclip -o -selection clipboard 2>/dev/null)
+    copied=$(clipboard_once_not "$pasted")
     primary=$(xclip -o -selection primary 2>/dev/null)
+    put_on_clipboard "$clipboard_marker"
     keys Right ctrl+Right ctrl+k 9
     local cut
-    cut=$(xclip -o -selection clipboard 2>/dev/null | head -c 4)
+    cut=$(clipboard_once_not "$clipboard_marker" | head -c 4)
     keys ctrl+z
     printf '%s|%s|%s|%s' "$copied" "$primary" "$cut" "$(read_box Text1 | head -c 15)"
 }
@@ -300,7 +320,7 @@ if [ -n "$other_binary" ]; then
     case "$program" in nightpad) other=sunpad ;; *) other=nightpad ;; esac
     use_layout "$other"
     binary=$other_binary program=$other
-    printf '%s' "$arabic_result" | xclip -i -selection clipboard
+    put_on_clipboard "$arabic_result"
     start en_US.UTF-8
     click Text1
     keys ctrl+a ctrl+v

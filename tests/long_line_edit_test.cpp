@@ -341,7 +341,63 @@ QImage PictureOf(QLineEdit& edit)
     return picture;
 }
 
-State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
+// The picture of the QLineEdit a sequence runs on, drawn again only where
+// the step can have changed it. QLineEdit draws itself from its text,
+// cursor, selection, settings and focus, its scroll (which moves only as
+// it draws, and which its cursor's rectangle shows) and what an input
+// method composes (which it does not tell): with all the others as they
+// were when it was last drawn, and nothing composed since, it draws the
+// same picture and keeps its scroll.
+class ReferencePicture {
+public:
+    QImage After(QLineEdit& edit, const Step& step)
+    {
+        const bool composes =
+            mayCompose_ || step.kind == Step::Kind::Compose || step.kind == Step::Kind::Commit;
+        mayCompose_ = step.kind == Step::Kind::Compose || (mayCompose_ && step.kind != Step::Kind::Commit);
+        DrawnFrom drawnFrom = {edit.text(),
+                               edit.cursorPosition(),
+                               edit.selectionStart(),
+                               edit.selectedText().size(),
+                               edit.inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+                               edit.size(),
+                               edit.alignment(),
+                               edit.layoutDirection(),
+                               edit.isReadOnly(),
+                               edit.hasFocus(),
+                               edit.isEnabled(),
+                               edit.font(),
+                               edit.palette().cacheKey()};
+        if (composes || picture_.isNull() || !(drawnFrom == drawnFrom_)) {
+            picture_ = PictureOf(edit);
+            drawnFrom_ = std::move(drawnFrom);
+        }
+        return picture_;
+    }
+
+private:
+    struct DrawnFrom {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        qsizetype selectionLength = 0;
+        QRect cursorRectangle;
+        QSize size;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool readOnly = false;
+        bool focus = false;
+        bool enabled = true;
+        QFont font;
+        qint64 palette = 0;
+        bool operator==(const DrawnFrom&) const = default;
+    };
+    DrawnFrom drawnFrom_;
+    QImage picture_;
+    bool mayCompose_ = false; // from a step that composes to the commit that ends it
+};
+
+State StateOf(QLineEdit& edit, bool canUndo, bool canRedo, QImage picture)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     return {edit.text(),
@@ -352,7 +408,7 @@ State StateOf(QLineEdit& edit, bool canUndo, bool canRedo)
             clipboard->text(QClipboard::Selection),
             canUndo,
             canRedo,
-            PictureOf(edit),
+            std::move(picture),
             {}};
 }
 
@@ -601,6 +657,20 @@ bool SplitsAPair(const QLineEdit& edit)
 {
     QString text = edit.text();
     if (text.size() <= 4096) return false;
+    // Most steps leave the text as it was, and most long texts hold no pair
+    // past the first piece: the whole text is laid out again only for a
+    // text not asked of before that has one.
+    static QString askedText;
+    static QFont askedFont;
+    static bool askedSplits = false;
+    if (text == askedText && edit.font() == askedFont) return askedSplits;
+    askedText = text;
+    askedFont = edit.font();
+    askedSplits = false;
+    bool pairPastAPiece = false;
+    for (qsizetype at = 4095; at + 1 < text.size() && !pairPastAPiece; ++at)
+        pairPastAPiece = text.at(at).isHighSurrogate();
+    if (!pairPastAPiece) return false;
     for (QChar& c : text) // as QLineEdit shows them
         if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
@@ -614,7 +684,7 @@ bool SplitsAPair(const QLineEdit& edit)
         qsizetype glyphs = 0;
         for (const QGlyphRun& run : whole.lineAt(0).glyphRuns(at, 2))
             glyphs += run.glyphIndexes().size();
-        if (glyphs > 1) return true;
+        if (glyphs > 1) return askedSplits = true;
     }
     return false;
 }
@@ -707,12 +777,15 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
     SignalLog subjectSignals(subject);
     SignalLog referenceSignals(reference);
     QString primary;
+    ReferencePicture referencePicture;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Apply(subject, steps[i], primary);
-        subjectState = StateOf(subject, subject.CanUndoFromEditHistory(), subject.CanRedoFromEditHistory());
+        subjectState = StateOf(subject, subject.CanUndoFromEditHistory(), subject.CanRedoFromEditHistory(),
+                               PictureOf(subject));
         subjectState.signalsSent = subjectSignals.Take();
         Apply(reference, steps[i], primary);
-        referenceState = StateOf(reference, reference.isUndoAvailable(), reference.isRedoAvailable());
+        referenceState = StateOf(reference, reference.isUndoAvailable(), reference.isRedoAvailable(),
+                                 referencePicture.After(reference, steps[i]));
         referenceState.signalsSent = referenceSignals.Take();
         if (!compareSignals) subjectState.signalsSent = referenceState.signalsSent = QStringList();
         if (!pictures) subjectState.picture = referenceState.picture = QImage();
@@ -754,6 +827,31 @@ int FirstDifference(const QString& start, int cursor, const std::vector<Step>& s
     return -1;
 }
 
+// The seeded rows one run takes: every row, or with CALC_SEEDED_SHARE=K/N
+// (as the test's CTest entries set it) the K-th of every N in their order,
+// so that N runs side by side share them out, each of the same length.
+class SeededShare {
+public:
+    SeededShare()
+    {
+        const QString share = qEnvironmentVariable("CALC_SEEDED_SHARE");
+        if (share.isEmpty()) return;
+        const QStringList parts = share.split(QLatin1Char('/'));
+        bool numbers = parts.size() == 2;
+        if (numbers) share_ = parts.at(0).toInt(&numbers);
+        if (numbers) shares_ = parts.at(1).toInt(&numbers);
+        if (!numbers || shares_ < 1 || share_ < 1 || share_ > shares_)
+            qFatal("CALC_SEEDED_SHARE is '%s', not K/N with 1 <= K <= N", qPrintable(share));
+    }
+    // Whether the next row is this run's.
+    bool TakesNext() { return row_++ % shares_ == share_ - 1; }
+
+private:
+    int share_ = 1;
+    int shares_ = 1;
+    int row_ = 0;
+};
+
 // What a named case prints when the two differ after step `failed`.
 QString DifferenceAfter(int failed, const State& subject, const State& reference)
 {
@@ -791,29 +889,29 @@ private Q_SLOTS:
         QTest::addColumn<bool>("mouse");
         QTest::addColumn<bool>("longRuns");
         QTest::addColumn<bool>("words");
+        SeededShare share;
+        const auto row = [&share](const char* name, unsigned seed, bool mouse, bool longRuns, bool words) {
+            if (share.TakesNext())
+                QTest::newRow(qPrintable(QStringLiteral("%1, seed %2").arg(QLatin1String(name)).arg(seed)))
+                    << seed << mouse << longRuns << words;
+        };
         for (unsigned seed = 1; seed <= 100; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed)))
-                << seed << false << false << false;
+            row("keys", seed, false, false, false);
         for (unsigned seed = 1; seed <= 100; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed)))
-                << seed << true << false << false;
+            row("keys and mouse", seed, true, false, false);
         // Seeds of longer local runs that found a difference, since mended.
         for (const unsigned seed : {137U, 234U, 496U, 850U})
-            QTest::newRow(qPrintable(QStringLiteral("keys, seed %1").arg(seed)))
-                << seed << false << false << false;
+            row("keys", seed, false, false, false);
         for (const unsigned seed : {103U, 142U, 283U, 325U, 593U, 616U, 728U, 780U, 830U, 1280U})
-            QTest::newRow(qPrintable(QStringLiteral("keys and mouse, seed %1").arg(seed)))
-                << seed << true << false << false;
+            row("keys and mouse", seed, true, false, false);
         // Texts of 30,000 characters with long runs of digits and of Hebrew
         // letters, right to left in two of three.
         // (23 on: seeds of longer local runs that found a difference, since mended.)
         for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U, 23U, 38U, 47U, 78U})
-            QTest::newRow(qPrintable(QStringLiteral("long runs, keys and mouse, seed %1").arg(seed)))
-                << seed << true << true << false;
+            row("long runs, keys and mouse", seed, true, true, false);
         // The same with long stretches of words among them.
         for (unsigned seed = 1; seed <= 8; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("long words, keys and mouse, seed %1").arg(seed)))
-                << seed << true << true << true;
+            row("long words, keys and mouse", seed, true, true, true);
     }
     void sameAsQLineEdit()
     {

@@ -44,23 +44,49 @@ gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null
 pids+=($!)
 speech-dispatcher -s -t 0 >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1; done
-orca --debug-file "$debug" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 150); do grep -aq "SPEECH OUTPUT" "$debug" 2>/dev/null && break; sleep 0.1; done
-grep -aq "SPEECH OUTPUT" "$debug" 2>/dev/null || { echo "FAIL: Orca did not start" >&2; exit 1; }
+# Each wait is for its event, within a limit that only a fault reaches.
+for _ in $(seq 600); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1; done
+orca --debug-file "$debug" >"$work/orca.log" 2>&1 &
+orca_pid=$!
+pids+=("$orca_pid")
+for _ in $(seq 600); do
+    grep -aq "SPEECH OUTPUT" "$debug" 2>/dev/null && break
+    kill -0 "$orca_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if ! grep -aq "SPEECH OUTPUT" "$debug" 2>/dev/null; then
+    # Another Orca of this user that started since the check above (as
+    # another test's on the same machine) makes this one end at once.
+    if ! kill -0 "$orca_pid" 2>/dev/null && pgrep -u "$(id -u)" -x orca >/dev/null; then
+        echo "SKIP: another Orca of this user started beside this one, and Orca runs once for each user"
+        exit 77
+    fi
+    echo "FAIL: Orca did not start; it said:" >&2
+    cat "$work/orca.log" >&2
+    exit 1
+fi
 
 spoken_lines=0
-# What Orca said since the last call, once its log has stopped growing.
-said_since() {
+# What Orca said after line FROM of its log, up to line TO or its end.
+speech_after() { # FROM [TO]
+    sed -n "$(($1 + 1)),${2:-\$}p" "$debug" | sed -En "s/^.* - SPEECH OUTPUT: '(.*)'( voice=[a-z]+)? ?\{.*$/\1/p"
+}
+# What Orca said since the last call: once it has said a line that PATTERN
+# matches, if given, and then once its log has stopped growing for 0.8 s
+# (a set time: what it says after the line counts too, as a line said
+# twice or one that should not be said).
+said_since() { # [PATTERN]
     local size=-1 quiet=0 now
+    if [ -n "${1:-}" ]; then
+        for _ in $(seq 600); do speech_after "$spoken_lines" | grep -qxE "$1" && break; sleep 0.1; done
+    fi
     for _ in $(seq 100); do
         now=$(stat -c%s "$debug")
         if [ "$now" = "$size" ]; then quiet=$((quiet + 1)); [ $quiet -ge 8 ] && break; else quiet=0 size=$now; fi
         sleep 0.1
     done
     now=$(wc -l <"$debug")
-    sed -n "$((spoken_lines + 1)),${now}p" "$debug" | sed -En "s/^.* - SPEECH OUTPUT: '(.*)'( voice=[a-z]+)? ?\{.*$/\1/p"
+    speech_after "$spoken_lines" "$now"
     spoken_lines=$now
 }
 said_since >/dev/null
@@ -68,7 +94,7 @@ said_since >/dev/null
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/app.log" 2>&1 &
 app=$!
 pids+=("$app")
-timeout 20 xdotool search --sync --onlyvisible --pid "$app" >/dev/null || { echo "FAIL: no window" >&2; exit 1; }
+timeout 60 xdotool search --sync --onlyvisible --pid "$app" >/dev/null || { echo "FAIL: no window" >&2; exit 1; }
 said_since >/dev/null
 
 failed=0
@@ -97,14 +123,14 @@ xdotool type --delay 100 "2.25"
 for _ in $(seq "$tabs_to_add"); do xdotool key Tab; done
 said_since >/dev/null
 xdotool key space
-speech=$(said_since)
+speech=$(said_since '(notification )?3\.75\.?')
 expect "the sum is heard after Space on the add button" '(notification )?3\.75\.?' "$speech"
 
 # Back to the result box, whose number is then selected.
 for _ in $(seq "$((tabs_to_add - 2))"); do xdotool key shift+Tab; done
 said_since >/dev/null
 xdotool key shift+Tab
-speech=$(said_since)
+speech=$(said_since '3\.75 selected\.?')
 expect "the result box says its whole selected number" '3\.75 selected\.?' "$speech"
 refuse "no number cut short" '3\.7 selected\.?' "$speech"
 [ "$(grep -cE '3\.75 selected' <<<"$speech")" -le 1 ] && echo "ok - the selected number is said once" ||
@@ -116,7 +142,7 @@ for _ in $(seq "$((tabs_to_add - 1))"); do xdotool key Tab; done # the add butto
 xdotool key $keys_to_clear
 said_since >/dev/null
 xdotool key space
-speech=$(said_since)
+speech=$(said_since "(notification )?$cleared\.?")
 expect "clearing is heard" "(notification )?$cleared\.?" "$speech"
 # On to the next text box.
 for _ in $(seq 9); do

@@ -39,6 +39,14 @@ else
         done | tar --null -T - -cf -) | tar -x -C "$tree"
 fi
 
+# A build folder outside the source folder, at another depth, which the
+# file-name maps must cover apart from the source folder's: built beside
+# reprotest's two builds, and checked after them.
+outside=$scratch/outside/at/another/depth
+(cd "$tree" && exec ./dev package "$outside" >"$scratch/outside.log" 2>&1) &
+outside_pid=$!
+trap 'kill "$outside_pid" 2>/dev/null || true; wait "$outside_pid" 2>/dev/null || true' EXIT
+
 variations=+all,-user_group,-domain_host
 if [ ! -r /dev/fuse ] || [ ! -w /dev/fuse ] || ! command -v disorderfs >/dev/null; then
     echo "# FUSE cannot be used here: the file order is not varied"
@@ -63,11 +71,9 @@ for deb in "$scratch"/store/control/source-root/out/packages/*.deb; do
     fi
     echo "ok - $name from the git archive is the checkout's: $(sha256sum <"$deb" | cut -c 1-16)"
 done
-# A build folder outside the source folder, at another depth, which the
-# file-name maps must cover apart from the source folder's: the same
-# packages, and neither folder's path anywhere in them.
-outside=$scratch/outside/at/another/depth
-(cd "$tree" && ./dev package "$outside" >"$scratch/outside.log" 2>&1) || {
+# The build folder outside the source folder: the same packages, and
+# neither folder's path anywhere in them.
+wait "$outside_pid" || {
     tail -n 30 "$scratch/outside.log" >&2
     fail "no packages from a build folder outside the source folder"
 }

@@ -25,9 +25,10 @@ pids+=("$session_bus_pid")
 QT_DEBUG_PLUGINS=1 "$binary" 2>"$work/log" &
 pid=$!
 pids+=("$pid")
-timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null ||
+timeout 60 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null ||
     { cat "$work/log" >&2; echo "FAIL: no window with QT_DEBUG_PLUGINS=1" >&2; exit 1; }
-sleep 0.3
+said_of_image_plugins() { grep -q 'checking directory path ".*/plugins/imageformats"' "$work/log"; }
+wait_until 60 said_of_image_plugins || true # checked below
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 for folder in platforms imageformats; do
@@ -43,7 +44,7 @@ env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIM
     ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$binary" 2>"$work/log" &
 pid=$!
 pids+=("$pid")
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
     { cat "$work/log" >&2; echo "FAIL: no window under env -i" >&2; exit 1; }
 name_of() { xprop -id "$window" "$1" | sed -n 's/^[^=]* = //p'; }
 icccm=$(name_of WM_NAME)
@@ -57,8 +58,11 @@ for i in $(seq "$count"); do
     "$binary" 2>"$work/log" &
     pid=$!
     pids+=("$pid")
-    timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null ||
+    timeout 60 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null ||
         { cat "$work/log" >&2; echo "FAIL: start $i of $count: no window" >&2; exit 1; }
+    # A set time, as that is what is asked: the start-up work beside Qt's
+    # own ends before the window is shown, and a start it broke may die
+    # only on the events that follow.
     sleep 0.3
     kill -0 "$pid" 2>/dev/null || { cat "$work/log" >&2; echo "FAIL: start $i of $count died" >&2; exit 1; }
     kill "$pid"

@@ -63,7 +63,9 @@ check() { [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"; echo "ok - $pr
 "${as_user[@]}" "${compositor[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
 sway_pid=$!
-for _ in $(seq 100); do
+# Each wait below is for its event, within a limit that only a fault
+# reaches (a busy machine may take seconds for what an idle one does at once).
+for _ in $(seq 1200); do
     display=$(ls "$runtime"/wayland-[0-9] 2>/dev/null | head -n 1) || true
     ipc=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1) || true
     [ -n "$display" ] && [ -n "$ipc" ] && in_session swaymsg -t get_version >/dev/null 2>&1 && break
@@ -96,15 +98,15 @@ start() {
     # Not through in_session: $! must be the program, not a subshell.
     "${session[@]}" WAYLAND_DISPLAY="$display" QT_QPA_PLATFORM=wayland "$binary" 2>>"$work/app.log" &
     app_pid=$!
-    for _ in $(seq 200); do [ -n "$(window_of)" ] && return 0; sleep 0.05; done
-    fail "no window within 10 s"
+    for _ in $(seq 1200); do [ -n "$(window_of)" ] && return 0; sleep 0.05; done
+    fail "no window within 60 s"
 }
 close_from_compositor() { # the main window only; the program's exit status is checked
     in_session swaymsg "[con_id=$(main_window_id)] kill" >/dev/null
-    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 1200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
     if kill -0 "$app_pid" 2>/dev/null; then
         kill -9 "$app_pid"
-        fail "the program did not end within 5 s of the compositor's close ($1)"
+        fail "the program did not end within 60 s of the compositor's close ($1)"
     fi
     local status=0
     wait "$app_pid" || status=$?
@@ -120,7 +122,8 @@ for _ in $(seq "$tabs_to_add"); do tabs+=(-k Tab); done
 back=()
 for _ in $(seq "$tabs_to_add"); do back+=(-M shift -k Tab -m shift); done
 in_session wtype -d 30 -k Shift_L "1,5" -k Tab "2,25" -k Tab "${tabs[@]}" -k space "${back[@]}" -M ctrl a c -m ctrl
-sleep 0.3
+# The compositor's clipboard is empty until the program's copy.
+for _ in $(seq 1200); do [ -n "$(in_session wl-paste --no-newline 2>/dev/null)" ] && break; sleep 0.05; done
 check "1,5 + 2,25" "3.75" "$(in_session wl-paste --no-newline)"
 close_from_compositor "first start"
 echo "ok - $program on Wayland: closed with status 0"
@@ -131,7 +134,7 @@ tabs=()
 for _ in $(seq "$tabs_to_divide"); do tabs+=(-k Tab); done
 in_session wtype -d 30 -k Shift_L "1" -k Tab "0" -k Tab "${tabs[@]}" -k space
 boxes=0
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
     boxes=$(windows_of | wc -l)
     [ "$boxes" -ge 2 ] && break
     sleep 0.05
@@ -140,7 +143,8 @@ check "windows of the program with the error box up" 2 "$boxes"
 close_from_compositor "the main window, while an error box is up"
 echo "ok - $program on Wayland: closed with status 0 while an error box was up"
 
-# The hang this guards against shows once the window has been up a while.
+# The hang this guards against shows once the window has been up a while:
+# a set time, as that is what is asked.
 for i in $(seq "$closes"); do
     start
     sleep 0.5

@@ -1,6 +1,20 @@
 # SPDX-FileCopyrightText: 2026 Brivo calculator developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the end-to-end tests and the start-up benchmark.
+# Sourced by the end-to-end tests and the start-up benchmark. Each wait is
+# for its event, within a limit that only a fault reaches: a busy machine
+# may take seconds for what an idle one does at once.
+
+# wait_until SECONDS COMMAND [ARG...]: runs COMMAND every 50 ms until it
+# succeeds, for at most SECONDS (a limit that only a fault reaches: a busy
+# machine may take seconds for what an idle one does at once).
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
 
 # use_scratch_home: a private directory $work that holds HOME and
 # XDG_RUNTIME_DIR, removed on exit once the processes in the array pids
@@ -25,10 +39,10 @@ end_scratch_home() {
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$1/display" 2>"$1/xvfb.log" &
     xvfb_pid=$!
-    for _ in $(seq 200); do [ -s "$1/display" ] && break; sleep 0.05; done
+    for _ in $(seq 1200); do [ -s "$1/display" ] && break; sleep 0.05; done
     [ -s "$1/display" ] || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(head -n 1 "$1/display")"
-    for _ in $(seq 200); do xprop -root >/dev/null 2>&1 && return 0; sleep 0.05; done
+    for _ in $(seq 1200); do xprop -root >/dev/null 2>&1 && return 0; sleep 0.05; done
     echo "Xvfb on $DISPLAY does not answer" >&2
     return 1
 }
@@ -42,7 +56,7 @@ start_xvfb() {
 start_session_bus() {
     dbus-daemon --session --nofork --print-address=3 3>"$1/session-bus" >/dev/null 2>&1 &
     session_bus_pid=$!
-    for _ in $(seq 200); do [ -s "$1/session-bus" ] && break; sleep 0.05; done
+    for _ in $(seq 1200); do [ -s "$1/session-bus" ] && break; sleep 0.05; done
     [ -s "$1/session-bus" ] || { echo "no session bus" >&2; return 1; }
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$1/session-bus")
     export DBUS_SESSION_BUS_ADDRESS
@@ -67,7 +81,7 @@ start_desktop() {
 start_openbox() {
     openbox --sm-disable >"$1/openbox.log" 2>&1 &
     openbox_pid=$!
-    for _ in $(seq 200); do
+    for _ in $(seq 1200); do
         xprop -root _OB_THEME 2>/dev/null | grep -q ' = "' && return 0
         kill -0 "$openbox_pid" 2>/dev/null || break
         sleep 0.05
@@ -94,12 +108,12 @@ describe_windows() {
 # and status 1.
 wait_for_window() {
     local window
-    if window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1) &&
+    if window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1) &&
         [ -n "$window" ]; then
         echo "$window"
         return 0
     fi
-    echo "no window within 20 s; the program said:" >&2
+    echo "no window within 60 s; the program said:" >&2
     cat "$2" >&2
     describe_windows "$1" >&2
     return 1
