@@ -44,6 +44,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace calc {
 
@@ -116,6 +117,7 @@ void LongLineEdit::Redraw()
 
 void LongLineEdit::FollowTextChange()
 {
+    if (std::exchange(followedAlready_, false)) return;
     ++textChanges_;
     ++revision_;
     if (parts_) {
@@ -129,7 +131,7 @@ void LongLineEdit::FollowTextChange()
         SetLong(true);
     else if (!planner_.Editing() && !settingText_) // setText tells
         SetLong(false);
-    if (DrawsTextItself()) Lined().geometry.KeepViewForWholeLine(Box());
+    KeepViewForWholeLine();
     // Changed by setText, or by a path the edit does not make itself.
     planner_.TextReplaced();
     Redraw();
@@ -174,7 +176,16 @@ void LongLineEdit::ForgetComposed()
     ++revision_;
     if (!parts_) return;
     parts_->geometry.ForgetLayouts();
-    if (DrawsTextItself()) parts_->geometry.KeepViewForWholeLine(Box());
+    KeepViewForWholeLine();
+}
+
+void LongLineEdit::KeepViewForWholeLine()
+{
+    if (!DrawsTextItself()) return;
+    LineGeometry& geometry = Lined().geometry;
+    if (!geometry.AsksForTheOtherWay(text(), composed_)) return;
+    const LineBox box = Box();
+    geometry.KeepViewAt(box, geometry.ViewX(box));
 }
 
 int LongLineEdit::PositionCommitted(const QPoint& point)
@@ -525,7 +536,7 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
         ++revision_;
         if (parts_) {
             parts_->geometry.ForgetLayouts();
-            if (DrawsTextItself()) parts_->geometry.KeepViewForWholeLine(Box());
+            KeepViewForWholeLine();
         }
         update();
     });

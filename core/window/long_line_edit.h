@@ -154,6 +154,10 @@ private:
     void Redraw();
     // Switches between QLineEdit's drawing and the edit's own.
     void SetLong(bool isLong);
+    // After a change of the text or of what is composed that asks for the
+    // view the other way (the whole line laid out, or a part): the view is
+    // kept where it stands, in that way.
+    void KeepViewForWholeLine();
     // QLineEdit::setEchoMode, keeping the edit's input-method hints (it sets
     // a password's for NoEcho).
     void SetEchoMode(EchoMode mode);
@@ -247,6 +251,7 @@ private:
     Qt::InputMethodHints hints_;
     unsigned revision_ = 0;    // of the text, what is composed and the font: LineBox::revision
     bool settingText_ = false; // inside setText's QLineEdit::setText
+    bool followedAlready_ = false; // Quietly tells of changes FollowTextChange has followed
     int textChanges_ = 0;      // FollowTextChange's, counted for Quietly
     bool cursorShown_ = true;
     QBasicTimer blinking_;

@@ -47,8 +47,12 @@ void LongLineEdit::Quietly(SignalOrder order, HeldTextChanges textChanges, const
     const bool textChanged = text() != textBefore || textChanges_ != textChangesBefore;
     if (order == SignalOrder::Undo && cursorNow != cursorBefore) TellCursorMoved(cursorBefore, cursorNow);
     if (textChanged) {
+        // The body's changes are followed already (while the signals were
+        // held): the edit's own slot, the first to hear, lets this pass.
+        followedAlready_ = true;
         Q_EMIT textEdited(text());
         Q_EMIT QLineEdit::textChanged(text());
+        followedAlready_ = false;
     }
     if (order == SignalOrder::Undo && selectedBefore) TellSelectionChanged(); // the selection went first
     if (order == SignalOrder::Edit) {
@@ -155,7 +159,7 @@ void LongLineEdit::KeepingTheView(int position, const QString& inserted, const s
     LineGeometry& geometry = Lined().geometry;
     const LineGeometry::ViewAcrossChange view = geometry.BeforeChange(Box(), position, inserted);
     KeepingPhasesBefore(position, change);
-    geometry.AfterChange(Box(), view, position, inserted);
+    if (view.Moves()) geometry.AfterChange(Box(), view, position, inserted);
 }
 
 void LongLineEdit::CarryOutThroughQLineEdit(const EditPlanner::Change& change)

@@ -68,13 +68,12 @@ void LineGeometry::KeepViewAt(const LineBox& box, qreal x)
         ShowFromLineX(box, x);
 }
 
-void LineGeometry::KeepViewForWholeLine(const LineBox& box)
+bool LineGeometry::AsksForTheOtherWay(const QString& text, const Composition& composed) const
 {
     // The whole line stays laid out while an input method composes: the
     // composed text can stand before the view, where the characters'
     // advances do not count it.
-    if (!box.qlineEditCursor && wholeShown_ != layouter_.WholeLine(box) && !(wholeShown_ && !box.composed.IsEmpty()))
-        KeepViewAt(box, ViewX(box));
+    return wholeShown_ != layouter_.WholeLine(text, composed) && !(wholeShown_ && !composed.IsEmpty());
 }
 
 LineGeometry::ViewAcrossChange LineGeometry::BeforeChange(const LineBox& before, int position,

@@ -47,10 +47,11 @@ public:
     // in the way the box now asks for (a whole line or a part).
     [[nodiscard]] qreal ViewX(const LineBox& box) const;
     void KeepViewAt(const LineBox& box, qreal x);
-    // After a change that may ask for the other way: the view kept in it,
-    // from the characters before the first shown one (not from the whole
-    // line to a part while an input method composes).
-    void KeepViewForWholeLine(const LineBox& box);
+    // Whether a text the edit draws, after a change, asks for the view the
+    // other way (a whole line or a part), by its text and what is composed:
+    // the view is then kept at ViewX in that way (not from the whole line to
+    // a part while an input method composes).
+    [[nodiscard]] bool AsksForTheOtherWay(const QString& text, const Composition& composed) const;
     [[nodiscard]] bool WholeShown() const { return wholeShown_; }
 
     // A change of the text from `position` on, inserting `inserted`, leaves
@@ -64,6 +65,8 @@ public:
         bool keep = false;
         int firstShown = 0;
         qreal viewFrom = 0; // where the view starts, from `position`
+        // Whether AfterChange has anything to do.
+        [[nodiscard]] bool Moves() const { return layOutWholeLine || keep; }
     };
     [[nodiscard]] ViewAcrossChange BeforeChange(const LineBox& before, int position, const QString& inserted) const;
     void AfterChange(const LineBox& after, const ViewAcrossChange& view, int position, const QString& inserted);

@@ -98,9 +98,9 @@ Qt::LayoutDirection LineLayouter::Direction(const LineBox& box) const
                                                                                        : Qt::LeftToRight;
 }
 
-bool LineLayouter::WholeLine(const LineBox& box) const
+bool LineLayouter::WholeLine(const QString& text, const Composition& composed) const
 {
-    return facts_.ShownOutOfOrder(box.text) || IsBidirectional(box.composed.text);
+    return facts_.ShownOutOfOrder(text) || IsBidirectional(composed.text);
 }
 
 int LineLayouter::Span(const LineBox& box) const { return 4 * std::max(box.line.width(), 1) + 64; }

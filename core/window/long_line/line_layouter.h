@@ -46,7 +46,8 @@ public:
     // composes in it is bidirectional: then a part of it is not laid out as
     // in the whole line, and the whole line is laid out and scrolled as
     // QLineEdit scrolls it.
-    [[nodiscard]] bool WholeLine(const LineBox& box) const;
+    [[nodiscard]] bool WholeLine(const LineBox& box) const { return WholeLine(box.text, box.composed); }
+    [[nodiscard]] bool WholeLine(const QString& text, const Composition& composed) const;
 
     // As many characters as could be shown, and more, when each is drawn
     // at least a quarter of a pixel wide.
