@@ -537,11 +537,15 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    // A commit over a selection QLineEdit makes one change of, told as its
-    // undo is.
+    // A commit or a replacement that also removes the selection QLineEdit
+    // makes one change of: told as its undo is when it commits (the cursor
+    // moves first), else as its edits are.
     const auto commit = [this, event] { CommitKeepingHistory(*event); };
-    if (hasSelectedText() && event->preeditString().isEmpty() && !event->commitString().isEmpty())
-        AsOneEdit([this, &commit] { Quietly(SignalOrder::Undo, HeldTextChanges::Sent, commit); });
+    const bool commits = !event->commitString().isEmpty();
+    if (SelectionRemovable() && (commits || event->replacementLength() > 0))
+        AsOneEdit([this, &commit, commits] {
+            Quietly(commits ? SignalOrder::Undo : SignalOrder::Edit, HeldTextChanges::Sent, commit);
+        });
     else
         AsOneEdit(commit);
 }
@@ -552,7 +556,9 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
         // As QLineEdit's, with the text being composed, and the cursor's
         // place in it added to either end's; where the box stands now.
-        const int position = query == Qt::ImCursorRectangle ? cursorPosition() : Anchor();
+        int position = cursorPosition();
+        if (query == Qt::ImAnchorRectangle && hasSelectedText())
+            position = position == selectionStart() ? selectionEnd() : selectionStart();
         return Lined().geometry.InputMethodRect(Box(), position, style()->pixelMetric(QStyle::PM_TextCursorWidth));
     }
     return QLineEdit::inputMethodQuery(query);

@@ -231,7 +231,11 @@ private:
     void Step(const KeyCommand& command);
     void CopySelection(QClipboard::Mode mode) const;
     void CutSelection();
+    // The cursor, and the selection if QLineEdit would remove it: an input
+    // method's replacement that runs past the text's end leaves a selection
+    // that reaches past it, which QLineEdit keeps but never removes.
     [[nodiscard]] EditHistory::Caret CaretNow() const;
+    [[nodiscard]] bool SelectionRemovable() const;
     // Puts the cursor and the selection back as `caret` has them.
     void SetCaret(const EditHistory::Caret& caret);
     // The end of the selection that stays where it is when it grows.

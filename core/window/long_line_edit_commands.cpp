@@ -217,7 +217,7 @@ void LongLineEdit::CarryOutHistoryStep(const std::optional<EditHistory::Step>& s
 
 void LongLineEdit::RemoveSelectedKeepingHistory()
 {
-    if (!hasSelectedText()) return;
+    if (!SelectionRemovable()) return;
     AsOneEdit([this] { CarryOut(planner_.RemovingSelection(CaretNow(), selectedText())); });
 }
 
@@ -476,9 +476,11 @@ bool LongLineEdit::CarryOutKey(QKeyEvent* event)
 EditHistory::Caret LongLineEdit::CaretNow() const
 {
     const int cursor = cursorPosition();
-    if (!hasSelectedText()) return {cursor, cursor, cursor};
+    if (!SelectionRemovable()) return {cursor, cursor, cursor};
     return {cursor, selectionStart(), selectionEnd()};
 }
+
+bool LongLineEdit::SelectionRemovable() const { return hasSelectedText() && selectionEnd() <= text().size(); }
 
 void LongLineEdit::SetCaret(const EditHistory::Caret& caret)
 {
@@ -511,8 +513,14 @@ void LongLineEdit::CutSelection()
 
 int LongLineEdit::Anchor() const
 {
-    if (!hasSelectedText()) return cursorPosition();
-    return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
+    // As QLineEdit's moves that select: a selection the cursor stands at
+    // neither end of (an input method's replacement left it) gives way to
+    // one from the cursor.
+    const int cursor = cursorPosition();
+    if (!hasSelectedText()) return cursor;
+    if (cursor == selectionStart()) return selectionEnd();
+    if (cursor == selectionEnd()) return selectionStart();
+    return cursor;
 }
 
 } // namespace calc
