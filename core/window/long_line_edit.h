@@ -252,6 +252,7 @@ private:
     unsigned revision_ = 0;    // of the text, what is composed and the font: LineBox::revision
     bool settingText_ = false; // inside setText's QLineEdit::setText
     int textChanges_ = 0;      // FollowTextChange's, counted for Quietly
+    bool inputRejectedHeld_ = false; // QLineEdit's inputRejected, held back inside Quietly
     bool cursorShown_ = true;
     QBasicTimer blinking_;
     QBasicTimer tripleClick_; // runs for the double-click time after a double-click

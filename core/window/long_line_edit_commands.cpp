@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace calc {
 
@@ -35,12 +36,14 @@ void LongLineEdit::Quietly(SignalOrder order, HeldTextChanges textChanges, const
     const int cursorBefore = cursorPosition();
     const bool selectedBefore = hasSelectedText();
     const int textChangesBefore = textChanges_;
+    inputRejectedHeld_ = false;
     {
         const QSignalBlocker quiet(this);
         HeldAccessibilityEvents unheard(this);
         body();
         unheard.Release(textChanges == HeldTextChanges::Sent);
     }
+    if (std::exchange(inputRejectedHeld_, false)) Q_EMIT inputRejected(); // sent as the text goes in
     FollowCursorMove();
     const int cursorNow = cursorPosition();
     // Also a text changed back to what it was, as QLineEdit tells it.
@@ -142,7 +145,7 @@ void LongLineEdit::KeepingPhasesBefore(int position, const std::function<void()>
 
 void LongLineEdit::CarryOut(const EditPlanner::Change& change)
 {
-    if (change.removed == 0 && change.inserted.isEmpty()) return;
+    if (change.removed == 0 && change.inserted.isEmpty() && change.refused.isEmpty()) return;
     KeepingTheView(change.position, change.inserted, [this, &change] { CarryOutThroughQLineEdit(change); });
 }
 
@@ -160,9 +163,10 @@ void LongLineEdit::KeepingTheView(int position, const QString& inserted, const s
 
 void LongLineEdit::CarryOutThroughQLineEdit(const EditPlanner::Change& change)
 {
-    const auto& [position, removed, inserted] = change;
+    const auto& [position, removed, inserted, refused] = change;
     if (text().size() - removed + inserted.size() >= kLongText) SetLong(true);
-    if (removed + inserted.size() < kLongText) {
+    // (Text refused at the length limit QLineEdit's insert refuses itself.)
+    if (removed + inserted.size() < kLongText || !refused.isEmpty()) {
         // The selection is the range already when it replaces or deletes
         // the selection: set again, it would move the cursor and tell of a
         // selection made, which QLineEdit does not.
@@ -170,10 +174,10 @@ void LongLineEdit::CarryOutThroughQLineEdit(const EditPlanner::Change& change)
                                                 selectionLength() == removed
                                           : !hasSelectedText() && cursorPosition() == position;
         if (!selected) setSelection(position, removed);
-        if (inserted.isEmpty())
+        if (inserted.isEmpty() && refused.isEmpty())
             del();
         else
-            insert(inserted);
+            insert(inserted + refused);
         if (signalsBlocked()) FollowTextChange(); // its signal held back
         return;
     }
@@ -222,10 +226,15 @@ void LongLineEdit::RemoveSelectedKeepingHistory()
 }
 
 // A selection and the text replacing it, in one change as QLineEdit's
-// insert makes it: one textChanged, one textEdited.
+// insert makes it: one textChanged, one textEdited. What does not fit the
+// length limit once the selection has gone is refused.
 void LongLineEdit::InsertKeepingHistory(const QString& inserted)
 {
-    AsOneEdit([this, &inserted] { CarryOut(planner_.Inserting(CaretNow(), selectedText(), inserted)); });
+    AsOneEdit([this, &inserted] {
+        const EditHistory::Caret caret = CaretNow();
+        const qsizetype room = maxLength() - (text().size() - (caret.selectionEnd - caret.selectionStart));
+        CarryOut(planner_.Inserting(caret, selectedText(), inserted, room));
+    });
 }
 
 // As the context menu's Delete of QLineEdit: a step of its own.
@@ -319,12 +328,15 @@ void LongLineEdit::CommitKeepingHistory(const QInputMethodEvent& event)
     const int at = std::max(cursorPosition() + start, 0);
     const QString replaced =
         at + event.replacementLength() <= length ? before.mid(at, event.replacementLength()) : QString();
-    const QString& commit = event.commitString();
+    // As much of the commit as the length limit leaves room for goes in.
+    const qsizetype room = std::max<qsizetype>(maxLength() - (before.size() - replaced.size()), 0);
+    const QString commit = event.commitString().left(room);
     if (before.size() - replaced.size() + commit.size() >= kLongText) SetLong(true);
     KeepingTheView(at, commit, [this, &clamped, &before] {
         QLineEdit::inputMethodEvent(&clamped);
         if (signalsBlocked() && text() != before) FollowTextChange(); // its signal held back
     });
+    if (signalsBlocked() && commit.size() < event.commitString().size()) inputRejectedHeld_ = true;
     if (text().size() != before.size() - replaced.size() + commit.size()) {
         planner_.TextReplaced(true); // not as foreseen: a validator or a mask had its say
         return;

@@ -4,6 +4,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace calc {
 
 EditPlanner::Change EditPlanner::RemovingSelection(const Caret& caret, const QString& selected)
@@ -12,18 +14,20 @@ EditPlanner::Change EditPlanner::RemovingSelection(const Caret& caret, const QSt
     return {caret.selectionStart, caret.selectionEnd - caret.selectionStart, {}};
 }
 
-EditPlanner::Change EditPlanner::Inserting(const Caret& caret, const QString& selected, const QString& inserted)
+EditPlanner::Change EditPlanner::Inserting(const Caret& caret, const QString& selected,
+                                           const QString& inserted, qsizetype room)
 {
     // A selection and the text replacing it, in one change as QLineEdit's
-    // insert makes it.
+    // insert makes it; of the text only what fits is recorded.
     const int removed = caret.selectionEnd - caret.selectionStart;
     Caret at = caret;
     if (removed > 0) {
         history_.RecordSelectionRemoval(caret, selected);
         at = {caret.selectionStart, caret.selectionStart, caret.selectionStart};
     }
-    history_.RecordInsertion(at, inserted);
-    return {caret.selectionStart, removed, inserted};
+    const qsizetype fits = std::clamp<qsizetype>(room, 0, inserted.size());
+    history_.RecordInsertion(at, inserted.left(fits));
+    return {caret.selectionStart, removed, inserted.left(fits), inserted.mid(fits)};
 }
 
 std::optional<EditPlanner::Change> EditPlanner::Backspacing(const QString& text, int cursor)
