@@ -90,6 +90,11 @@ public:
     // history when the text stays the same.)
     void setText(const QString& text);
     void setMaxLength(int length);
+    // As QLineEdit's clear, which undo takes back: recorded in the edit's
+    // history. (Called through a pointer to QLineEdit, or by QLineEdit's
+    // clear button, it is QLineEdit's own, which starts the edit's history
+    // again.)
+    void clear();
 
     // Where the character at `offset` is drawn, in the edit's coordinates.
     [[nodiscard]] QRect CharacterRect(int offset) const;

@@ -100,6 +100,36 @@ void LongLineEdit::setText(const QString& text)
     planner_.TextReplaced(true);
 }
 
+void LongLineEdit::clear()
+{
+    const QString cleared = text();
+    const int cursorBefore = cursorPosition();
+    AsOneEdit([this, &cleared, cursorBefore] {
+        planner_.RecordClear(cursorBefore, cleared);
+        KeepingTheView(0, {}, [this, &cleared, cursorBefore] {
+            if (cleared.size() < kLongText) {
+                QLineEdit::clear();
+                if (signalsBlocked()) FollowTextChange(); // its signal held back
+                return;
+            }
+            // QLineEdit's clear records a command per character: as its
+            // setText, told as its clear tells (the text's removal first,
+            // then no textEdited, and a changed selection whether or not
+            // there was one).
+            {
+                const QSignalBlocker quiet(this);
+                HeldAccessibilityEvents unheard(this);
+                QLineEdit::setText(QString());
+                unheard.Release(true);
+            }
+            FollowTextChange();
+            Q_EMIT textChanged(text());
+            TellSelectionChanged();
+            if (cursorBefore != 0) TellCursorMoved(cursorBefore, 0);
+        });
+    });
+}
+
 void LongLineEdit::setMaxLength(int length)
 {
     QLineEdit::setMaxLength(length);

@@ -54,6 +54,13 @@ void EditPlanner::RecordCommit(int at, const QString& replaced, const QString& c
     history_.RecordInsertion({at, 0, 0}, committed);
 }
 
+void EditPlanner::RecordClear(int cursor, const QString& text)
+{
+    if (text.isEmpty()) return;
+    history_.RecordSelectionRemoval({cursor, 0, static_cast<int>(text.size())}, text);
+    history_.Separate();
+}
+
 void EditPlanner::CursorMoved()
 {
     if (!editing_) history_.Separate();

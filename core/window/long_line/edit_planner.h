@@ -72,6 +72,9 @@ public:
     // An input method's commit of `committed` at `at`, replacing `replaced`
     // there (after the selection, if any, went first).
     void RecordCommit(int at, const QString& replaced, const QString& committed);
+    // The whole `text` cleared, the cursor at `cursor`: QLineEdit's clear
+    // removes it as a selection of all, a step of its own.
+    void RecordClear(int cursor, const QString& text);
 
     // A paste begins or ends, a word is selected, all is selected: the next
     // command starts a step of its own.
