@@ -325,14 +325,19 @@ void LongLineEdit::DeleteKeepingHistory()
             // delete. An input method's replacement of the character after
             // the cursor with nothing removes it, with no selection made,
             // but tells of a changed selection: the edit's signals are held
-            // back, and the two del sends are sent as it sends them.
+            // back, and the two del sends are sent as it sends them. Its
+            // del tells screen readers of each code unit it takes out.
+            const QString removed = text().mid(at, next - at);
             QInputMethodEvent removal;
             removal.setCommitString({}, 0, next - at);
             {
                 const QSignalBlocker quiet(this);
-                HeldAccessibilityEvents unheard(this); // all but the removal
+                const HeldAccessibilityEvents unheard(this);
                 QLineEdit::inputMethodEvent(&removal);
-                unheard.Release(true);
+            }
+            for (const QChar unit : removed) {
+                QAccessibleTextRemoveEvent told(this, at, QString(unit));
+                QAccessible::updateAccessibility(&told);
             }
             Q_EMIT textEdited(text());
             Q_EMIT textChanged(text());
