@@ -68,6 +68,10 @@ LineBox LongLineEdit::Box() const
     box.text = text();
     box.cursor = cursorPosition();
     box.composed = composed_;
+    if (!composed_.IsEmpty()) {
+        box.composed.cursor += box.cursor - composed_.at;
+        box.cursor = composed_.at;
+    }
     box.contents = Contents();
     box.line = LineIn(box.contents, box.text);
     box.alignment = QStyle::visualAlignment(Lined().facts.Direction(box.text), alignment());
@@ -143,9 +147,9 @@ void LongLineEdit::FollowCursorMove()
         ++revision_;
         if (parts_) parts_->geometry.ForgetLayouts();
     }
-    // QLineEdit ends composing as it moves the cursor (the edit does it
-    // itself for a long text).
-    if (!DrawsTextItself() && !composed_.IsEmpty()) ForgetComposed();
+    // QLineEdit ends composing as it moves the cursor itself, not as an
+    // edit moves it (the edit ends it itself for a long text).
+    if (!DrawsTextItself() && !composed_.IsEmpty() && !planner_.Editing()) ForgetComposed();
     Redraw();
 }
 
@@ -267,8 +271,16 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
 
 void LongLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    // QLineEdit's moves of the cursor end composing first (EndComposing).
-    if (DrawsTextItself() && !composed_.IsEmpty() && MovesTheCursor(*event)) EndComposing();
+    // QLineEdit's moves of the cursor end composing first (EndComposing),
+    // also where the cursor stays; for a short text QLineEdit ends it
+    // itself.
+    const bool endsComposing =
+        !composed_.IsEmpty() &&
+        (isReadOnly() ? MovesTheCursor(*event) : EndsComposing(*event, hasSelectedText()));
+    if (DrawsTextItself() && endsComposing) EndComposing();
+    const auto ended = qScopeGuard([this, endsComposing] {
+        if (endsComposing && !DrawsTextItself() && !composed_.IsEmpty()) ForgetComposed();
+    });
     if (CarryOutKey(event)) {
         event->accept();
     } else if (!DrawsTextItself()) {
@@ -460,16 +472,18 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     // QLineEdit's own, also for a long text: it starts QLineEdit's record
     // of the triple click, which it uses once the text is short again.
     // What it selects with nothing laid out means nothing and is put back
-    // unheard, unless it commits what an input method composes.
+    // unheard (it composes nothing with nothing laid out).
     const EditHistory::Caret caret = CaretNow();
     const bool selectsWord = DrawsTextItself() && event->button() == Qt::LeftButton;
     {
-        const bool unheard = selectsWord && composed_.IsEmpty();
-        const QSignalBlocker blocker(unheard ? this : nullptr);
-        const HeldAccessibilityEvents unseen(unheard ? this : nullptr);
+        const QSignalBlocker blocker(selectsWord ? this : nullptr);
+        const HeldAccessibilityEvents unseen(selectsWord ? this : nullptr);
         QLineEdit::mouseDoubleClickEvent(event);
         if (selectsWord) SetCaret(caret);
     }
+    // For a short text QLineEdit has ended composing, also where the
+    // cursor stays.
+    if (!DrawsTextItself() && event->button() == Qt::LeftButton && !composed_.IsEmpty()) ForgetComposed();
     if (!selectsWord) return;
     // As QLineEdit selects a word: the composed text is committed first, and
     // the place clicked kept on the text that then stands there.
@@ -524,6 +538,7 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
     // once QLineEdit has moved the cursor for the event.
     const auto keepComposed = qScopeGuard([this, event] {
         composed_ = Composition::Of(*event);
+        composed_.at = cursorPosition();
         ++revision_;
         if (parts_) {
             parts_->geometry.ForgetLayouts();
@@ -559,7 +574,9 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
         int position = cursorPosition();
         if (query == Qt::ImAnchorRectangle && hasSelectedText())
             position = position == selectionStart() ? selectionEnd() : selectionStart();
-        return Lined().geometry.InputMethodRect(Box(), position, style()->pixelMetric(QStyle::PM_TextCursorWidth));
+        const LineBox box = Box();
+        return Lined().geometry.InputMethodRect(box, position + box.cursor - cursorPosition(),
+                                                style()->pixelMetric(QStyle::PM_TextCursorWidth));
     }
     return QLineEdit::inputMethodQuery(query);
 }

@@ -239,6 +239,17 @@ void LongLineEdit::CarryOutThroughQLineEdit(const EditPlanner::Change& change)
 void LongLineEdit::CarryOutHistoryStep(const std::optional<EditHistory::Step>& step)
 {
     if (!step) return;
+    // QLineEdit's own undo leaves what an input method composes where it
+    // stands. The edit's moves QLineEdit's cursor, which would end it (and
+    // ask the input method to commit): the edit draws the text from here,
+    // and QLineEdit's composed text goes, unheard.
+    if (!composed_.IsEmpty() && !DrawsTextItself()) {
+        SetLong(true);
+        QInputMethodEvent nothing;
+        const QSignalBlocker quiet(this);
+        const HeldAccessibilityEvents unheard(this);
+        QLineEdit::inputMethodEvent(&nothing);
+    }
     AsOneEdit([this, &step] {
         Quietly(SignalOrder::Undo, HeldTextChanges::Dropped, [this, &step] {
             deselect();
