@@ -9,6 +9,7 @@
 // the fewest steps that still differ and printed.
 // Runs under X11 (tests/with_xvfb.sh), which has a PRIMARY selection.
 #include "accessible_controls.h"
+#include "held_accessibility_events.h"
 #include "long_line_edit.h"
 
 #include <QAccessible>
@@ -1570,6 +1571,76 @@ private Q_SLOTS:
         QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
     }
 
+    // A paste over all of a text just short of kLongText, by a short text:
+    // a change larger than kLongText, which leaves a text QLineEdit draws.
+    void shortAfterALargePaste()
+    {
+        Step paste = KeyStep("Ctrl+V");
+        paste.clipboard = QStringLiteral("1234,5 ").repeated(15).left(100);
+        State subject;
+        State reference;
+        const int failed = FirstDifference(QString(4000, QLatin1Char('7')), 2000,
+                                           {KeyStep("Ctrl+A"), paste, KeyStep("Home")}, subject, reference,
+                                           true, Qt::LeftToRight, true);
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
+        calc::LongLineEdit edit;
+        edit.setMaxLength(std::numeric_limits<int>::max());
+        edit.setText(QString(4000, QLatin1Char('7')));
+        QGuiApplication::clipboard()->setText(paste.clipboard);
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit.text(), paste.clipboard);
+        QVERIFY(!edit.DrawsTextItself());
+    }
+
+    // A text replaced from outside has tab stops of its own: the places
+    // kept for the old one (every TextFacts::kPhaseStride characters) go.
+    void tabsOfATextReplacedFromOutside()
+    {
+        // Digits, and a tab near the end, where the shown part's tab stop
+        // rests on all that comes before; shown there first (and the places
+        // kept) from the middle of the text.
+        QString old(70000, QLatin1Char('7'));
+        old[69990] = QLatin1Char('\t');
+        QString replaced = old;
+        replaced.replace(5, 10, QString(10, QLatin1Char('W'))); // wider
+        Step set;
+        set.kind = Step::Kind::SetText;
+        set.typed = replaced;
+        State subject;
+        State reference;
+        const int failed = FirstDifference(
+            old, 69000, {KeyStep("End"), set, KeyStep("Left"), KeyStep("Ctrl+Left")}, subject, reference);
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
+    }
+
+    // With no handler of its own installed (as in the program, where Qt
+    // delivers each event to the platform), a hold goes on holding the
+    // edit's events after another control's event passed through it, and
+    // Qt delivers to the platform again once it ends: a large paste is
+    // heard as what went and what came, never as the whole text.
+    void accessibilityStaysHeldAfterAnotherControlsEvent()
+    {
+        const QAccessible::UpdateHandler listening = QAccessible::installUpdateHandler(nullptr);
+        const auto restore = qScopeGuard([listening] { QAccessible::installUpdateHandler(listening); });
+        const auto installed = [] {
+            const QAccessible::UpdateHandler now = QAccessible::installUpdateHandler(nullptr);
+            QAccessible::installUpdateHandler(now);
+            return now;
+        };
+        calc::LongLineEdit edit;
+        QLineEdit other;
+        {
+            const calc::HeldAccessibilityEvents held(&edit);
+            const QAccessible::UpdateHandler holding = installed();
+            QVERIFY(holding != nullptr);
+            QAccessibleEvent passing(&other, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&passing);
+            QVERIFY2(installed() == holding, "the hold ended with another control's event");
+        }
+        QVERIFY(installed() == nullptr);
+    }
+
     // A redo that QLineEdit ends with a stray selection (see
     // HasStraySelection) ends here with the cursor where QLineEdit's is and
     // nothing selected, at either length.
@@ -2000,6 +2071,19 @@ private Q_SLOTS:
         QTest::newRow("digits in a program laid out right to left")
             << digits << 3000 << std::vector<Step>{KeyStep("Shift+End"), KeyStep("Ctrl+Left"), TypeStep(hebrew)}
             << true;
+        // Composed in a right-to-left text laid out as a whole line, with
+        // the input method's cursor inside what it composes: the view
+        // follows that cursor.
+        Step composeInside = compose;
+        composeInside.typed = QStringLiteral("\u05d3\u05d4 42");
+        for (const int inside : {1, 3}) {
+            composeInside.x = inside;
+            QTest::addRow("Hebrew composed in a right-to-left text, the cursor %d into it", inside)
+                << QStringLiteral("\u05d0\u05d1 \u05d2 12 ").repeated(700) << 2000
+                << std::vector<Step>{composeInside,   KeyStep("End"), composeInside,
+                                     KeyStep("Home"), composeInside,  commit}
+                << false;
+        }
     }
     void rightToLeftAsQLineEdit()
     {
