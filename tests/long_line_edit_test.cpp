@@ -9,6 +9,7 @@
 // the fewest steps that still differ and printed.
 // Runs under X11 (tests/with_xvfb.sh), which has a PRIMARY selection.
 #include "accessible_controls.h"
+#include "held_accessibility_events.h"
 #include "long_line_edit.h"
 
 #include <QAccessible>
@@ -117,15 +118,27 @@ struct Step {
         SetText,      // typed, or the text the edit holds when empty
         SetMaxLength, // to no limit again
         ReadOnly,     // x: 1 read-only, 0 not
-        Resize        // x: the new width
+        Resize,       // x: the new width
+        // Named cases only:
+        Clear,           // the edit's clear()
+        ContextMenu,     // asked for with the keyboard, and closed if it opens
+        ScrollSubstring  // a screen reader's scrollToSubstring, from x to x + span
     };
     Kind kind = Kind::Key;
     int key = 0;       // into kKeys
     QString typed;     // for typing, and what is composed or committed
     int x = 0;         // for the mouse, from the edit's left; the cursor in what is composed
+    // What a commit replaces: span characters from x on, counted from the
+    // cursor (QInputMethodEvent::setCommitString); with SetMaxLength, x is the
+    // limit (none for 0).
+    int span = 0;
     Qt::FocusReason reason = Qt::OtherFocusReason;
     QString clipboard; // what the clipboard holds before the step
 };
+
+// The property of an edit that keeps the entries of the context menu a step
+// opened, for its state.
+constexpr const char* kMenuShown = "menuShown";
 
 struct State {
     QString text;
@@ -138,6 +151,7 @@ struct State {
     bool canRedo = false;
     QImage picture; // of the edit, as drawn
     QStringList signalsSent; // during the step: names and arguments, in order
+    QStringList menu;        // the entries of a context menu the step opened
     bool operator==(const State&) const = default;
 };
 
@@ -163,11 +177,7 @@ public:
     ~SignalLog() { std::erase(Logs(), this); }
     SignalLog(const SignalLog&) = delete;
     SignalLog& operator=(const SignalLog&) = delete;
-    QStringList Take()
-    {
-        removedAt_ = -1;
-        return std::exchange(sent_, {});
-    }
+    QStringList Take() { return std::exchange(sent_, {}); }
 
     // Accessibility on, every event going to the log of its edit.
     static void ListenToAccessibility()
@@ -182,28 +192,11 @@ public:
     }
 
 private:
-    // QLineEdit's del takes a character of several code units (a
-    // surrogate pair, a letter and its marks) out a unit at a time, and
-    // tells screen readers of each unit, broken halves too (Qt 6.4); the
-    // edit tells of the character. Heard here as one removal.
-    void Hear(QAccessibleEvent& event)
-    {
-        if (event.type() == QAccessible::TextRemoved) {
-            auto& removal = static_cast<QAccessibleTextRemoveEvent&>(event);
-            const QString removed = removal.textRemoved();
-            if (removedAt_ == removal.changePosition() && removed.size() == 1 && !sent_.isEmpty()) {
-                removedText_ += removed;
-                QAccessibleTextRemoveEvent whole(&edit_, removedAt_, removedText_);
-                sent_.last() = Describe(whole);
-                return;
-            }
-            removedAt_ = removed.size() == 1 ? removal.changePosition() : -1;
-            removedText_ = removed;
-        } else {
-            removedAt_ = -1;
-        }
-        sent_ << Describe(event);
-    }
+    // Each as it comes: QLineEdit's del takes a character of several code
+    // units (a surrogate pair, a letter and its marks) out a unit at a
+    // time, and tells screen readers of each unit, broken halves too, as
+    // the edit does.
+    void Hear(QAccessibleEvent& event) { sent_ << Describe(event); }
 
     static std::vector<SignalLog*>& Logs()
     {
@@ -258,8 +251,6 @@ private:
 
     QLineEdit& edit_;
     QStringList sent_;
-    int removedAt_ = -1; // where a code unit alone was removed last, heard last
-    QString removedText_;
 };
 
 QString Describe(const State& state)
@@ -274,7 +265,9 @@ QString Describe(const State& state)
         .arg(state.canUndo)
         .arg(state.canRedo) +
            (state.signalsSent.isEmpty() ? QString()
-                                        : QStringLiteral(", sent ") + state.signalsSent.join(QStringLiteral(" ")));
+                                        : QStringLiteral(", sent ") + state.signalsSent.join(QStringLiteral(" "))) +
+           (state.menu.isEmpty() ? QString()
+                                 : QStringLiteral(", menu ") + state.menu.join(QStringLiteral(", ")));
 }
 
 QString Describe(const Step& step)
@@ -293,16 +286,23 @@ QString Describe(const Step& step)
     case Step::Kind::DragOutLeft: return QStringLiteral("press at %1, drag out on the left").arg(step.x);
     case Step::Kind::DragOutRight: return QStringLiteral("press at %1, drag out on the right").arg(step.x);
     case Step::Kind::Compose: return QStringLiteral("compose '%1', cursor %2 in it").arg(step.typed).arg(step.x);
-    case Step::Kind::Commit: return QStringLiteral("commit '%1'").arg(step.typed);
+    case Step::Kind::Commit:
+        if (step.x == 0 && step.span == 0) return QStringLiteral("commit '%1'").arg(step.typed);
+        return QStringLiteral("commit '%1' over %2 from %3").arg(step.typed).arg(step.span).arg(step.x);
     case Step::Kind::FocusIn: return QStringLiteral("focus in, reason %1").arg(step.reason);
     case Step::Kind::FocusOut: return QStringLiteral("focus out, reason %1").arg(step.reason);
     case Step::Kind::Align: return QStringLiteral("align %1").arg(QStringList{"left", "right", "centre"}.at(step.x));
     case Step::Kind::SetText:
         return step.typed.isEmpty() ? QStringLiteral("setText of the same text")
                                     : QStringLiteral("setText of %1 characters").arg(step.typed.size());
-    case Step::Kind::SetMaxLength: return QStringLiteral("setMaxLength");
+    case Step::Kind::SetMaxLength:
+        return step.x > 0 ? QStringLiteral("setMaxLength(%1)").arg(step.x) : QStringLiteral("setMaxLength");
     case Step::Kind::ReadOnly: return step.x != 0 ? QStringLiteral("read-only") : QStringLiteral("not read-only");
     case Step::Kind::Resize: return QStringLiteral("resize to %1").arg(step.x);
+    case Step::Kind::Clear: return QStringLiteral("clear()");
+    case Step::Kind::ContextMenu: return QStringLiteral("context menu");
+    case Step::Kind::ScrollSubstring:
+        return QStringLiteral("scrollToSubstring(%1, %2)").arg(step.x).arg(step.x + step.span);
     }
     return {};
 }
@@ -400,6 +400,8 @@ private:
 State StateOf(QLineEdit& edit, bool canUndo, bool canRedo, QImage picture)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
+    const QStringList menu = edit.property(kMenuShown).toStringList();
+    edit.setProperty(kMenuShown, QVariant());
     return {edit.text(),
             edit.cursorPosition(),
             edit.selectionStart(),
@@ -409,7 +411,8 @@ State StateOf(QLineEdit& edit, bool canUndo, bool canRedo, QImage picture)
             canUndo,
             canRedo,
             std::move(picture),
-            {}};
+            {},
+            menu};
 }
 
 // The first text: digits in groups with marks and blanks, as pasted numbers
@@ -566,7 +569,7 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
     }
     case Step::Kind::Commit: {
         QInputMethodEvent commit;
-        commit.setCommitString(step.typed);
+        commit.setCommitString(step.typed, step.x, step.span);
         QCoreApplication::sendEvent(&edit, &commit);
         break;
     }
@@ -591,14 +594,52 @@ void Apply(QLineEdit& edit, const Step& step, const QString& primaryBefore)
             edit.setText(text);
         break;
     }
-    case Step::Kind::SetMaxLength:
+    case Step::Kind::SetMaxLength: {
+        const int limit = step.x > 0 ? step.x : std::numeric_limits<int>::max();
         if (auto* own = dynamic_cast<calc::LongLineEdit*>(&edit))
-            own->setMaxLength(std::numeric_limits<int>::max());
+            own->setMaxLength(limit);
         else
-            edit.setMaxLength(std::numeric_limits<int>::max());
+            edit.setMaxLength(limit);
         break;
+    }
     case Step::Kind::ReadOnly: edit.setReadOnly(step.x != 0); break;
     case Step::Kind::Resize: edit.resize(step.x, edit.height()); break;
+    case Step::Kind::Clear:
+        if (auto* own = dynamic_cast<calc::LongLineEdit*>(&edit))
+            own->clear();
+        else
+            edit.clear();
+        break;
+    case Step::Kind::ContextMenu: {
+        // The entries of the menu that opens, if one does, kept on the edit
+        // for its state.
+        QStringList entries;
+        const auto read = [&entries] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* menu = qobject_cast<QMenu*>(widget);
+                if (menu == nullptr || !menu->isVisible()) continue;
+                for (const QAction* action : menu->actions())
+                    if (!action->isSeparator())
+                        entries << action->text() +
+                                       (action->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
+                menu->close();
+            }
+        };
+        QTimer closing; // in case the menu runs its own event loop
+        closing.setSingleShot(true);
+        QObject::connect(&closing, &QTimer::timeout, read);
+        closing.start(0);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(10, 10), edit.mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(&edit, &menu);
+        read();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the menu closed
+        edit.setProperty(kMenuShown, entries);
+        break;
+    }
+    case Step::Kind::ScrollSubstring:
+        QAccessible::queryAccessibleInterface(&edit)->textInterface()->scrollToSubstring(step.x,
+                                                                                         step.x + step.span);
+        break;
     }
 }
 
@@ -1463,6 +1504,241 @@ private Q_SLOTS:
         QCOMPARE(subject.text(), reference.text());
     }
 
+    // Edits by an input method, under a length limit, by the program and by
+    // a screen reader, and keys while an input method composes, as
+    // QLineEdit's: after each step the text, cursor, selection, clipboards,
+    // undo and redo, the signals and what screen readers hear, the menu a
+    // step opens and the picture agree, for a short text and a long one.
+    void editsAsQLineEdit_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<std::vector<Step>>("steps");
+        const auto commit = [](const QString& typed, int from = 0, int span = 0) {
+            Step step;
+            step.kind = Step::Kind::Commit;
+            step.typed = typed;
+            step.x = from;
+            step.span = span;
+            return step;
+        };
+        const auto compose = [](const QString& typed, int cursor) {
+            Step step;
+            step.kind = Step::Kind::Compose;
+            step.typed = typed;
+            step.x = cursor;
+            return step;
+        };
+        const auto of = [](Step::Kind kind, int x = 0, int span = 0) {
+            Step step;
+            step.kind = kind;
+            step.x = x;
+            step.span = span;
+            return step;
+        };
+        Step doubleClick = of(Step::Kind::DoubleClick, 60);
+        for (const int length : {20, 6000}) {
+            QString start;
+            while (start.size() < length)
+                start += QStringLiteral("1234 ");
+            start.truncate(length);
+            const int middle = length / 2;
+            const auto row = [&](const char* name, int cursor, const std::vector<Step>& steps,
+                                 const QString& text = QString()) {
+                QTest::addRow("%s, %s", name, length == 20 ? "short" : "long")
+                    << (text.isEmpty() ? start : text) << cursor << steps;
+            };
+            // An input method's commits that replace what stands around the
+            // cursor.
+            row("a commit deleting the character before the cursor, with a selection", middle,
+                {KeyStep("Shift+Left"), KeyStep("Shift+Left"), commit({}, -1, 1)});
+            row("a commit deleting the character after the cursor, with a selection", middle,
+                {KeyStep("Shift+Right"), commit({}, 0, 1)});
+            row("a commit replacing the character before the cursor, with a selection", middle,
+                {KeyStep("Shift+Left"), commit(QStringLiteral("5"), -1, 1)});
+            // A replacement that runs past the text's end leaves QLineEdit
+            // a selection that reaches past it: it is not removed, and a
+            // commit after it tells of no change of the selection.
+            row("two commits at the end, the first replacing past it", length,
+                {commit({}, 0, 1), commit(QStringLiteral("42")), KeyStep("Shift+Left")});
+            row("two commits at the end, the second replacing past it", length,
+                {commit(QStringLiteral("5")), commit(QStringLiteral("6"), 0, 1), KeyStep("Shift+Left")});
+            // Such a selection, made real by the commit, that the cursor
+            // stands at neither end of: a move that selects starts from the
+            // cursor.
+            row("a commit over all replacing past the end, then Ctrl+Shift+Right", middle,
+                {KeyStep("Ctrl+A"), commit(QStringLiteral("42"), 0, 1), KeyStep("Ctrl+Shift+Right"),
+                 KeyStep("Ctrl+Shift+Left")});
+            row("a commit at the end replacing past it, then Shift+Left", length,
+                {commit(QStringLiteral("42"), 0, 1), KeyStep("Shift+Left"), KeyStep("Shift+Right")});
+            // Under a length limit: what does not fit is refused, and
+            // recorded as far as it went in.
+            row("a key refused at the limit, then Ctrl+Z", middle,
+                {TypeStep(QStringLiteral("5")), of(Step::Kind::SetMaxLength, length + 1),
+                 TypeStep(QStringLiteral("6")), TypeStep(QStringLiteral("7")), KeyStep("Ctrl+Z"),
+                 KeyStep("Ctrl+Z")});
+            row("a key refused at the limit, as the first edit", middle,
+                {of(Step::Kind::SetMaxLength, length), TypeStep(QStringLiteral("6")), KeyStep("Ctrl+Z")});
+            Step paste = KeyStep("Ctrl+V");
+            paste.clipboard = QStringLiteral("5,25");
+            row("a paste cut at the limit", middle,
+                {of(Step::Kind::SetMaxLength, length + 2), paste, KeyStep("Ctrl+Z"),
+                 KeyStep("Ctrl+Shift+Z")});
+            row("a paste over a selection cut at the limit", middle,
+                {of(Step::Kind::SetMaxLength, length), KeyStep("Shift+Left"), paste, KeyStep("Ctrl+Z")});
+            row("a commit cut at the limit", middle,
+                {of(Step::Kind::SetMaxLength, length + 1), commit(QStringLiteral("56")), KeyStep("Ctrl+Z")});
+            row("a commit over a selection cut at the limit", middle,
+                {of(Step::Kind::SetMaxLength, length), KeyStep("Shift+Left"), commit(QStringLiteral("56")),
+                 KeyStep("Ctrl+Z")});
+            Step largePaste = paste;
+            largePaste.clipboard = QStringLiteral("1234,5 ").repeated(800);
+            row("a large paste cut at the limit", middle,
+                {of(Step::Kind::SetMaxLength, length + 4500), largePaste, KeyStep("Ctrl+Z"),
+                 KeyStep("Ctrl+Shift+Z")});
+            // The program's clear(), which QLineEdit's undo takes back, with
+            // all selected. (QLineEdit's puts its cursor back where it
+            // stood, inside the selection, which only its own undo can: the
+            // cases have it at an end.)
+            row("clear, then Ctrl+Z", length,
+                {of(Step::Kind::Clear), KeyStep("Ctrl+Z"), KeyStep("Ctrl+Shift+Z")});
+            row("a digit typed, clear, and both undone", middle,
+                {TypeStep(QStringLiteral("5")), KeyStep("End"), of(Step::Kind::Clear), KeyStep("Ctrl+Z"),
+                 KeyStep("Ctrl+Z"), KeyStep("Ctrl+Shift+Z")});
+            row("all selected, clear, then Ctrl+Z", middle,
+                {KeyStep("Ctrl+A"), of(Step::Kind::Clear), KeyStep("Ctrl+Z"), KeyStep("Right")});
+            row("clear at the start, typed on, then Ctrl+Z", 0,
+                {of(Step::Kind::Clear), TypeStep(QStringLiteral("5")), KeyStep("Ctrl+Z"), KeyStep("Ctrl+Z"),
+                 KeyStep("Shift+Right")});
+            // Delete on a character of several code units: a digit and a
+            // combining acute, a surrogate pair.
+            QString cluster = start;
+            cluster.insert(middle, QStringLiteral("2\u0301"));
+            row("Delete on a digit and its mark", middle, {KeyStep("Delete"), KeyStep("Ctrl+Z")}, cluster);
+            QString pair = start;
+            pair.insert(middle, QStringLiteral("\U0001F600"));
+            row("Delete on a surrogate pair", middle, {KeyStep("Delete"), KeyStep("Ctrl+Z")}, pair);
+            // A screen reader scrolls to a part of the text.
+            row("a screen reader scrolls to a part", middle,
+                {of(Step::Kind::ScrollSubstring, 2, 5), of(Step::Kind::ScrollSubstring, length - 3, 3)});
+            // Keys and the mouse while an input method composes (with no
+            // input method to commit it).
+            row("a double click while composing", middle, {compose(QStringLiteral("42"), 1), doubleClick});
+            row("a double click on the composed text", middle,
+                {compose(QStringLiteral("42"), 2), of(Step::Kind::DoubleClick, length == 20 ? 86 : 290)});
+            row("a context menu while composing", middle,
+                {compose(QStringLiteral("42"), 1), of(Step::Kind::ContextMenu)});
+            row("Ctrl+Z while composing", middle,
+                {TypeStep(QStringLiteral("5")), compose(QStringLiteral("42"), 1), KeyStep("Ctrl+Z"),
+                 of(Step::Kind::ContextMenu), doubleClick});
+            row("Backspace while composing", middle,
+                {compose(QStringLiteral("42"), 1), KeyStep("Backspace"), KeyStep("Backspace"),
+                 of(Step::Kind::ContextMenu), doubleClick});
+            row("a digit typed while composing", middle,
+                {compose(QStringLiteral("42"), 2), TypeStep(QStringLiteral("5")), KeyStep("Ctrl+Z"),
+                 of(Step::Kind::ContextMenu)});
+            row("Delete and a paste while composing", middle,
+                {compose(QStringLiteral("42"), 0), KeyStep("Delete"), paste, KeyStep("Ctrl+Z"),
+                 KeyStep("Ctrl+Shift+Z")});
+            row("Ctrl+K while composing, then the context menu", middle,
+                {compose(QStringLiteral("42"), 1), KeyStep("Ctrl+K"), of(Step::Kind::ContextMenu)});
+            row("Ctrl+Backspace while composing", middle,
+                {compose(QStringLiteral("42"), 1), KeyStep("Ctrl+Backspace"), of(Step::Kind::ContextMenu)});
+            // Past the text's end, where Backspace leaves it, the composed
+            // text stands after a blank.
+            row("Backspace at the end while composing", length,
+                {compose(QStringLiteral("42"), 2), KeyStep("Backspace"), of(Step::Kind::ContextMenu)});
+            // (A long text's view does not yet follow a cursor that an undo
+            // takes far from the composed text: QLineEdit scrolls to it.)
+            if (length == 20)
+                row("an undo far from the composed text", middle,
+                    {KeyStep("Home"), TypeStep(QStringLiteral("5")), KeyStep("End"),
+                     compose(QStringLiteral("42"), 1), KeyStep("Ctrl+Z"), KeyStep("Ctrl+Shift+Z"),
+                     TypeStep(QStringLiteral("6"))});
+        }
+    }
+    void editsAsQLineEdit()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(std::vector<Step>, steps);
+        State subject;
+        State reference;
+        const int failed =
+            FirstDifference(start, cursor, steps, subject, reference, true, Qt::LeftToRight, true);
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
+    }
+
+    // A paste over all of a text just short of kLongText, by a short text:
+    // a change larger than kLongText, which leaves a text QLineEdit draws.
+    void shortAfterALargePaste()
+    {
+        Step paste = KeyStep("Ctrl+V");
+        paste.clipboard = QStringLiteral("1234,5 ").repeated(15).left(100);
+        State subject;
+        State reference;
+        const int failed = FirstDifference(QString(4000, QLatin1Char('7')), 2000,
+                                           {KeyStep("Ctrl+A"), paste, KeyStep("Home")}, subject, reference,
+                                           true, Qt::LeftToRight, true);
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
+        calc::LongLineEdit edit;
+        edit.setMaxLength(std::numeric_limits<int>::max());
+        edit.setText(QString(4000, QLatin1Char('7')));
+        QGuiApplication::clipboard()->setText(paste.clipboard);
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit.text(), paste.clipboard);
+        QVERIFY(!edit.DrawsTextItself());
+    }
+
+    // A text replaced from outside has tab stops of its own: the places
+    // kept for the old one (every TextFacts::kPhaseStride characters) go.
+    void tabsOfATextReplacedFromOutside()
+    {
+        // Digits, and a tab near the end, where the shown part's tab stop
+        // rests on all that comes before; shown there first (and the places
+        // kept) from the middle of the text.
+        QString old(70000, QLatin1Char('7'));
+        old[69990] = QLatin1Char('\t');
+        QString replaced = old;
+        replaced.replace(5, 10, QString(10, QLatin1Char('W'))); // wider
+        Step set;
+        set.kind = Step::Kind::SetText;
+        set.typed = replaced;
+        State subject;
+        State reference;
+        const int failed = FirstDifference(
+            old, 69000, {KeyStep("End"), set, KeyStep("Left"), KeyStep("Ctrl+Left")}, subject, reference);
+        QVERIFY2(failed < 0, qPrintable(DifferenceAfter(failed, subject, reference)));
+    }
+
+    // With no handler of its own installed (as in the program, where Qt
+    // delivers each event to the platform), a hold goes on holding the
+    // edit's events after another control's event passed through it, and
+    // Qt delivers to the platform again once it ends: a large paste is
+    // heard as what went and what came, never as the whole text.
+    void accessibilityStaysHeldAfterAnotherControlsEvent()
+    {
+        const QAccessible::UpdateHandler listening = QAccessible::installUpdateHandler(nullptr);
+        const auto restore = qScopeGuard([listening] { QAccessible::installUpdateHandler(listening); });
+        const auto installed = [] {
+            const QAccessible::UpdateHandler now = QAccessible::installUpdateHandler(nullptr);
+            QAccessible::installUpdateHandler(now);
+            return now;
+        };
+        calc::LongLineEdit edit;
+        QLineEdit other;
+        {
+            const calc::HeldAccessibilityEvents held(&edit);
+            const QAccessible::UpdateHandler holding = installed();
+            QVERIFY(holding != nullptr);
+            QAccessibleEvent passing(&other, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&passing);
+            QVERIFY2(installed() == holding, "the hold ended with another control's event");
+        }
+        QVERIFY(installed() == nullptr);
+    }
+
     // A redo that QLineEdit ends with a stray selection (see
     // HasStraySelection) ends here with the cursor where QLineEdit's is and
     // nothing selected, at either length.
@@ -1893,6 +2169,19 @@ private Q_SLOTS:
         QTest::newRow("digits in a program laid out right to left")
             << digits << 3000 << std::vector<Step>{KeyStep("Shift+End"), KeyStep("Ctrl+Left"), TypeStep(hebrew)}
             << true;
+        // Composed in a right-to-left text laid out as a whole line, with
+        // the input method's cursor inside what it composes: the view
+        // follows that cursor.
+        Step composeInside = compose;
+        composeInside.typed = QStringLiteral("\u05d3\u05d4 42");
+        for (const int inside : {1, 3}) {
+            composeInside.x = inside;
+            QTest::addRow("Hebrew composed in a right-to-left text, the cursor %d into it", inside)
+                << QStringLiteral("\u05d0\u05d1 \u05d2 12 ").repeated(700) << 2000
+                << std::vector<Step>{composeInside,   KeyStep("End"), composeInside,
+                                     KeyStep("Home"), composeInside,  commit}
+                << false;
+        }
     }
     void rightToLeftAsQLineEdit()
     {

@@ -242,7 +242,13 @@ public:
     {
         return Heard().Characters(Box()->CharacterAt(Box()->mapFromGlobal(point)));
     }
-    void scrollToSubstring(int start, int) override { setCursorPosition(start); }
+    // As Qt's own line edit: the cursor to the end, then to the start, so
+    // that the end comes into view as well as it can.
+    void scrollToSubstring(int start, int end) override
+    {
+        setCursorPosition(end);
+        setCursorPosition(start);
+    }
 
     // Editing: the ranges checked, an offset outside the text taken as its
     // end (AT-SPI's -1); the caret then at the end, as Qt's own line edit

@@ -69,6 +69,10 @@ LineBox LongLineEdit::Box() const
     box.text = text();
     box.cursor = cursorPosition();
     box.composed = composed_;
+    if (!composed_.IsEmpty()) {
+        box.composed.cursor += box.cursor - composed_.at;
+        box.cursor = composed_.at;
+    }
     box.contents = Contents();
     box.line = LineIn(box.contents, box.text);
     box.alignment = QStyle::visualAlignment(Lined().facts.Direction(box.text), alignment());
@@ -145,9 +149,9 @@ void LongLineEdit::FollowCursorMove()
         ++revision_;
         if (parts_) parts_->geometry.ForgetLayouts();
     }
-    // QLineEdit ends composing as it moves the cursor (the edit does it
-    // itself for a long text).
-    if (!DrawsTextItself() && !composed_.IsEmpty()) ForgetComposed();
+    // QLineEdit ends composing as it moves the cursor itself, not as an
+    // edit moves it (the edit ends it itself for a long text).
+    if (!DrawsTextItself() && !composed_.IsEmpty() && !planner_.Editing()) ForgetComposed();
     Redraw();
 }
 
@@ -276,8 +280,16 @@ void LongLineEdit::paintEvent(QPaintEvent* event)
 
 void LongLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    // QLineEdit's moves of the cursor end composing first (EndComposing).
-    if (DrawsTextItself() && !composed_.IsEmpty() && MovesTheCursor(*event)) EndComposing();
+    // QLineEdit's moves of the cursor end composing first (EndComposing),
+    // also where the cursor stays; for a short text QLineEdit ends it
+    // itself.
+    const bool endsComposing =
+        !composed_.IsEmpty() &&
+        (isReadOnly() ? MovesTheCursor(*event) : EndsComposing(*event, hasSelectedText()));
+    if (DrawsTextItself() && endsComposing) EndComposing();
+    const auto ended = qScopeGuard([this, endsComposing] {
+        if (endsComposing && !DrawsTextItself() && !composed_.IsEmpty()) ForgetComposed();
+    });
     if (CarryOutKey(event)) {
         event->accept();
     } else if (!DrawsTextItself()) {
@@ -469,16 +481,18 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     // QLineEdit's own, also for a long text: it starts QLineEdit's record
     // of the triple click, which it uses once the text is short again.
     // What it selects with nothing laid out means nothing and is put back
-    // unheard, unless it commits what an input method composes.
+    // unheard (it composes nothing with nothing laid out).
     const EditHistory::Caret caret = CaretNow();
     const bool selectsWord = DrawsTextItself() && event->button() == Qt::LeftButton;
     {
-        const bool unheard = selectsWord && composed_.IsEmpty();
-        const QSignalBlocker blocker(unheard ? this : nullptr);
-        const HeldAccessibilityEvents unseen(unheard ? this : nullptr);
+        const QSignalBlocker blocker(selectsWord ? this : nullptr);
+        const HeldAccessibilityEvents unseen(selectsWord ? this : nullptr);
         QLineEdit::mouseDoubleClickEvent(event);
         if (selectsWord) SetCaret(caret);
     }
+    // For a short text QLineEdit has ended composing, also where the
+    // cursor stays.
+    if (!DrawsTextItself() && event->button() == Qt::LeftButton && !composed_.IsEmpty()) ForgetComposed();
     if (!selectsWord) return;
     // As QLineEdit selects a word: the composed text is committed first, and
     // the place clicked kept on the text that then stands there.
@@ -533,6 +547,7 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
     // once QLineEdit has moved the cursor for the event.
     const auto keepComposed = qScopeGuard([this, event] {
         composed_ = Composition::Of(*event);
+        composed_.at = cursorPosition();
         ++revision_;
         if (parts_) {
             parts_->geometry.ForgetLayouts();
@@ -546,11 +561,15 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    // A commit over a selection QLineEdit makes one change of, told as its
-    // undo is.
+    // A commit or a replacement that also removes the selection QLineEdit
+    // makes one change of: told as its undo is when it commits (the cursor
+    // moves first), else as its edits are.
     const auto commit = [this, event] { CommitKeepingHistory(*event); };
-    if (hasSelectedText() && event->preeditString().isEmpty() && !event->commitString().isEmpty())
-        AsOneEdit([this, &commit] { Quietly(SignalOrder::Undo, HeldTextChanges::Sent, commit); });
+    const bool commits = !event->commitString().isEmpty();
+    if (SelectionRemovable() && (commits || event->replacementLength() > 0))
+        AsOneEdit([this, &commit, commits] {
+            Quietly(commits ? SignalOrder::Undo : SignalOrder::Edit, HeldTextChanges::Sent, commit);
+        });
     else
         AsOneEdit(commit);
 }
@@ -561,8 +580,12 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
         // As QLineEdit's, with the text being composed, and the cursor's
         // place in it added to either end's; where the box stands now.
-        const int position = query == Qt::ImCursorRectangle ? cursorPosition() : Anchor();
-        return Lined().geometry.InputMethodRect(Box(), position, style()->pixelMetric(QStyle::PM_TextCursorWidth));
+        int position = cursorPosition();
+        if (query == Qt::ImAnchorRectangle && hasSelectedText())
+            position = position == selectionStart() ? selectionEnd() : selectionStart();
+        const LineBox box = Box();
+        return Lined().geometry.InputMethodRect(box, position + box.cursor - cursorPosition(),
+                                                style()->pixelMetric(QStyle::PM_TextCursorWidth));
     }
     return QLineEdit::inputMethodQuery(query);
 }

@@ -90,6 +90,11 @@ public:
     // history when the text stays the same.)
     void setText(const QString& text);
     void setMaxLength(int length);
+    // As QLineEdit's clear, which undo takes back: recorded in the edit's
+    // history. (Called through a pointer to QLineEdit, or by QLineEdit's
+    // clear button, it is QLineEdit's own, which starts the edit's history
+    // again.)
+    void clear();
 
     // Where the character at `offset` is drawn, in the edit's coordinates.
     [[nodiscard]] QRect CharacterRect(int offset) const;
@@ -235,7 +240,11 @@ private:
     void Step(const KeyCommand& command);
     void CopySelection(QClipboard::Mode mode) const;
     void CutSelection();
+    // The cursor, and the selection if QLineEdit would remove it: an input
+    // method's replacement that runs past the text's end leaves a selection
+    // that reaches past it, which QLineEdit keeps but never removes.
     [[nodiscard]] EditHistory::Caret CaretNow() const;
+    [[nodiscard]] bool SelectionRemovable() const;
     // Puts the cursor and the selection back as `caret` has them.
     void SetCaret(const EditHistory::Caret& caret);
     // The end of the selection that stays where it is when it grows.
@@ -253,6 +262,7 @@ private:
     bool settingText_ = false; // inside setText's QLineEdit::setText
     bool followedAlready_ = false; // Quietly tells of changes FollowTextChange has followed
     int textChanges_ = 0;      // FollowTextChange's, counted for Quietly
+    bool inputRejectedHeld_ = false; // QLineEdit's inputRejected, held back inside Quietly
     bool cursorShown_ = true;
     QBasicTimer blinking_;
     QBasicTimer tripleClick_; // runs for the double-click time after a double-click

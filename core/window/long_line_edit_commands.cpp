@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace calc {
 
@@ -35,12 +36,14 @@ void LongLineEdit::Quietly(SignalOrder order, HeldTextChanges textChanges, const
     const int cursorBefore = cursorPosition();
     const bool selectedBefore = hasSelectedText();
     const int textChangesBefore = textChanges_;
+    inputRejectedHeld_ = false;
     {
         const QSignalBlocker quiet(this);
         HeldAccessibilityEvents unheard(this);
         body();
         unheard.Release(textChanges == HeldTextChanges::Sent);
     }
+    if (std::exchange(inputRejectedHeld_, false)) Q_EMIT inputRejected(); // sent as the text goes in
     FollowCursorMove();
     const int cursorNow = cursorPosition();
     // Also a text changed back to what it was, as QLineEdit tells it.
@@ -101,6 +104,36 @@ void LongLineEdit::setText(const QString& text)
     planner_.TextReplaced(true);
 }
 
+void LongLineEdit::clear()
+{
+    const QString cleared = text();
+    const int cursorBefore = cursorPosition();
+    AsOneEdit([this, &cleared, cursorBefore] {
+        planner_.RecordClear(cursorBefore, cleared);
+        KeepingTheView(0, {}, [this, &cleared, cursorBefore] {
+            if (cleared.size() < kLongText) {
+                QLineEdit::clear();
+                if (signalsBlocked()) FollowTextChange(); // its signal held back
+                return;
+            }
+            // QLineEdit's clear records a command per character: as its
+            // setText, told as its clear tells (the text's removal first,
+            // then no textEdited, and a changed selection whether or not
+            // there was one).
+            {
+                const QSignalBlocker quiet(this);
+                HeldAccessibilityEvents unheard(this);
+                QLineEdit::setText(QString());
+                unheard.Release(true);
+            }
+            FollowTextChange();
+            Q_EMIT textChanged(text());
+            TellSelectionChanged();
+            if (cursorBefore != 0) TellCursorMoved(cursorBefore, 0);
+        });
+    });
+}
+
 void LongLineEdit::setMaxLength(int length)
 {
     QLineEdit::setMaxLength(length);
@@ -146,7 +179,7 @@ void LongLineEdit::KeepingPhasesBefore(int position, const std::function<void()>
 
 void LongLineEdit::CarryOut(const EditPlanner::Change& change)
 {
-    if (change.removed == 0 && change.inserted.isEmpty()) return;
+    if (change.removed == 0 && change.inserted.isEmpty() && change.refused.isEmpty()) return;
     KeepingTheView(change.position, change.inserted, [this, &change] { CarryOutThroughQLineEdit(change); });
 }
 
@@ -164,9 +197,10 @@ void LongLineEdit::KeepingTheView(int position, const QString& inserted, const s
 
 void LongLineEdit::CarryOutThroughQLineEdit(const EditPlanner::Change& change)
 {
-    const auto& [position, removed, inserted] = change;
+    const auto& [position, removed, inserted, refused] = change;
     if (text().size() - removed + inserted.size() >= kLongText) SetLong(true);
-    if (removed + inserted.size() < kLongText) {
+    // (Text refused at the length limit QLineEdit's insert refuses itself.)
+    if (removed + inserted.size() < kLongText || !refused.isEmpty()) {
         // The selection is the range already when it replaces or deletes
         // the selection: set again, it would move the cursor and tell of a
         // selection made, which QLineEdit does not.
@@ -174,10 +208,10 @@ void LongLineEdit::CarryOutThroughQLineEdit(const EditPlanner::Change& change)
                                                 selectionLength() == removed
                                           : !hasSelectedText() && cursorPosition() == position;
         if (!selected) setSelection(position, removed);
-        if (inserted.isEmpty())
+        if (inserted.isEmpty() && refused.isEmpty())
             del();
         else
-            insert(inserted);
+            insert(inserted + refused);
         if (signalsBlocked()) FollowTextChange(); // its signal held back
         return;
     }
@@ -209,6 +243,17 @@ void LongLineEdit::CarryOutThroughQLineEdit(const EditPlanner::Change& change)
 void LongLineEdit::CarryOutHistoryStep(const std::optional<EditHistory::Step>& step)
 {
     if (!step) return;
+    // QLineEdit's own undo leaves what an input method composes where it
+    // stands. The edit's moves QLineEdit's cursor, which would end it (and
+    // ask the input method to commit): the edit draws the text from here,
+    // and QLineEdit's composed text goes, unheard.
+    if (!composed_.IsEmpty() && !DrawsTextItself()) {
+        SetLong(true);
+        QInputMethodEvent nothing;
+        const QSignalBlocker quiet(this);
+        const HeldAccessibilityEvents unheard(this);
+        QLineEdit::inputMethodEvent(&nothing);
+    }
     AsOneEdit([this, &step] {
         Quietly(SignalOrder::Undo, HeldTextChanges::Dropped, [this, &step] {
             deselect();
@@ -221,15 +266,20 @@ void LongLineEdit::CarryOutHistoryStep(const std::optional<EditHistory::Step>& s
 
 void LongLineEdit::RemoveSelectedKeepingHistory()
 {
-    if (!hasSelectedText()) return;
+    if (!SelectionRemovable()) return;
     AsOneEdit([this] { CarryOut(planner_.RemovingSelection(CaretNow(), selectedText())); });
 }
 
 // A selection and the text replacing it, in one change as QLineEdit's
-// insert makes it: one textChanged, one textEdited.
+// insert makes it: one textChanged, one textEdited. What does not fit the
+// length limit once the selection has gone is refused.
 void LongLineEdit::InsertKeepingHistory(const QString& inserted)
 {
-    AsOneEdit([this, &inserted] { CarryOut(planner_.Inserting(CaretNow(), selectedText(), inserted)); });
+    AsOneEdit([this, &inserted] {
+        const EditHistory::Caret caret = CaretNow();
+        const qsizetype room = maxLength() - (text().size() - (caret.selectionEnd - caret.selectionStart));
+        CarryOut(planner_.Inserting(caret, selectedText(), inserted, room));
+    });
 }
 
 // As the context menu's Delete of QLineEdit: a step of its own.
@@ -290,14 +340,19 @@ void LongLineEdit::DeleteKeepingHistory()
             // delete. An input method's replacement of the character after
             // the cursor with nothing removes it, with no selection made,
             // but tells of a changed selection: the edit's signals are held
-            // back, and the two del sends are sent as it sends them.
+            // back, and the two del sends are sent as it sends them. Its
+            // del tells screen readers of each code unit it takes out.
+            const QString removed = text().mid(at, next - at);
             QInputMethodEvent removal;
             removal.setCommitString({}, 0, next - at);
             {
                 const QSignalBlocker quiet(this);
-                HeldAccessibilityEvents unheard(this); // all but the removal
+                const HeldAccessibilityEvents unheard(this);
                 QLineEdit::inputMethodEvent(&removal);
-                unheard.Release(true);
+            }
+            for (const QChar unit : removed) {
+                QAccessibleTextRemoveEvent told(this, at, QString(unit));
+                QAccessible::updateAccessibility(&told);
             }
             Q_EMIT textEdited(text());
             Q_EMIT textChanged(text());
@@ -323,12 +378,15 @@ void LongLineEdit::CommitKeepingHistory(const QInputMethodEvent& event)
     const int at = std::max(cursorPosition() + start, 0);
     const QString replaced =
         at + event.replacementLength() <= length ? before.mid(at, event.replacementLength()) : QString();
-    const QString& commit = event.commitString();
+    // As much of the commit as the length limit leaves room for goes in.
+    const qsizetype room = std::max<qsizetype>(maxLength() - (before.size() - replaced.size()), 0);
+    const QString commit = event.commitString().left(room);
     if (before.size() - replaced.size() + commit.size() >= kLongText) SetLong(true);
     KeepingTheView(at, commit, [this, &clamped, &before] {
         QLineEdit::inputMethodEvent(&clamped);
         if (signalsBlocked() && text() != before) FollowTextChange(); // its signal held back
     });
+    if (signalsBlocked() && commit.size() < event.commitString().size()) inputRejectedHeld_ = true;
     if (text().size() != before.size() - replaced.size() + commit.size()) {
         planner_.TextReplaced(true); // not as foreseen: a validator or a mask had its say
         return;
@@ -480,9 +538,11 @@ bool LongLineEdit::CarryOutKey(QKeyEvent* event)
 EditHistory::Caret LongLineEdit::CaretNow() const
 {
     const int cursor = cursorPosition();
-    if (!hasSelectedText()) return {cursor, cursor, cursor};
+    if (!SelectionRemovable()) return {cursor, cursor, cursor};
     return {cursor, selectionStart(), selectionEnd()};
 }
+
+bool LongLineEdit::SelectionRemovable() const { return hasSelectedText() && selectionEnd() <= text().size(); }
 
 void LongLineEdit::SetCaret(const EditHistory::Caret& caret)
 {
@@ -515,8 +575,14 @@ void LongLineEdit::CutSelection()
 
 int LongLineEdit::Anchor() const
 {
-    if (!hasSelectedText()) return cursorPosition();
-    return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
+    // As QLineEdit's moves that select: a selection the cursor stands at
+    // neither end of (an input method's replacement left it) gives way to
+    // one from the cursor.
+    const int cursor = cursorPosition();
+    if (!hasSelectedText()) return cursor;
+    if (cursor == selectionStart()) return selectionEnd();
+    if (cursor == selectionEnd()) return selectionStart();
+    return cursor;
 }
 
 } // namespace calc

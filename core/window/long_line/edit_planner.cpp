@@ -4,6 +4,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace calc {
 
 EditPlanner::Change EditPlanner::RemovingSelection(const Caret& caret, const QString& selected)
@@ -12,18 +14,20 @@ EditPlanner::Change EditPlanner::RemovingSelection(const Caret& caret, const QSt
     return {caret.selectionStart, caret.selectionEnd - caret.selectionStart, {}};
 }
 
-EditPlanner::Change EditPlanner::Inserting(const Caret& caret, const QString& selected, const QString& inserted)
+EditPlanner::Change EditPlanner::Inserting(const Caret& caret, const QString& selected,
+                                           const QString& inserted, qsizetype room)
 {
     // A selection and the text replacing it, in one change as QLineEdit's
-    // insert makes it.
+    // insert makes it; of the text only what fits is recorded.
     const int removed = caret.selectionEnd - caret.selectionStart;
     Caret at = caret;
     if (removed > 0) {
         history_.RecordSelectionRemoval(caret, selected);
         at = {caret.selectionStart, caret.selectionStart, caret.selectionStart};
     }
-    history_.RecordInsertion(at, inserted);
-    return {caret.selectionStart, removed, inserted};
+    const qsizetype fits = std::clamp<qsizetype>(room, 0, inserted.size());
+    history_.RecordInsertion(at, inserted.left(fits));
+    return {caret.selectionStart, removed, inserted.left(fits), inserted.mid(fits)};
 }
 
 std::optional<EditPlanner::Change> EditPlanner::Backspacing(const QString& text, int cursor)
@@ -48,6 +52,13 @@ void EditPlanner::RecordCommit(int at, const QString& replaced, const QString& c
     if (!replaced.isEmpty())
         history_.RecordSelectionRemoval({at, at, at + static_cast<int>(replaced.size())}, replaced);
     history_.RecordInsertion({at, 0, 0}, committed);
+}
+
+void EditPlanner::RecordClear(int cursor, const QString& text)
+{
+    if (text.isEmpty()) return;
+    history_.RecordSelectionRemoval({cursor, 0, static_cast<int>(text.size())}, text);
+    history_.Separate();
 }
 
 void EditPlanner::CursorMoved()

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 namespace calc {
@@ -22,11 +23,14 @@ public:
     using Caret = EditHistory::Caret;
 
     // A change of the text: `removed` characters at `position` give way to
-    // `inserted`, the cursor after them.
+    // `inserted`, the cursor after them. `refused` was offered after
+    // `inserted` and kept out by the length limit (QLineEdit tells screen
+    // readers of it as inserted, and of the refusal).
     struct Change {
         int position = 0;
         int removed = 0;
         QString inserted;
+        QString refused = {};
     };
 
     // An edit, from its start to its end: the planner's own moves of the
@@ -55,8 +59,10 @@ public:
     // The selection (from `caret`, holding `selected`) removed.
     Change RemovingSelection(const Caret& caret, const QString& selected);
     // `inserted` typed or dropped at the caret, replacing the selection if
-    // there is one (`selected`).
-    Change Inserting(const Caret& caret, const QString& selected, const QString& inserted);
+    // there is one (`selected`), as far as `room` characters fit the length
+    // limit once the selection has gone: what does not fit is refused.
+    Change Inserting(const Caret& caret, const QString& selected, const QString& inserted,
+                     qsizetype room = std::numeric_limits<qsizetype>::max());
     // Backspace at `cursor` of `text`, with no selection: the character
     // before it, a surrogate pair at once; none at the start.
     std::optional<Change> Backspacing(const QString& text, int cursor);
@@ -66,6 +72,9 @@ public:
     // An input method's commit of `committed` at `at`, replacing `replaced`
     // there (after the selection, if any, went first).
     void RecordCommit(int at, const QString& replaced, const QString& committed);
+    // The whole `text` cleared, the cursor at `cursor`: QLineEdit's clear
+    // removes it as a selection of all, a step of its own.
+    void RecordClear(int cursor, const QString& text);
 
     // A paste begins or ends, a word is selected, all is selected: the next
     // command starts a step of its own.

@@ -86,4 +86,13 @@ bool MovesTheCursor(const QKeyEvent& event)
                               Key::SelectEndOfBlock,  Key::SelectAll});
 }
 
+bool EndsComposing(const QKeyEvent& event, bool selected)
+{
+    if (MovesTheCursor(event)) return true;
+    using Kind = KeyCommand::Kind;
+    const Kind kind = CommandOf(event).kind;
+    return kind == Kind::DeleteToEndOfLine || kind == Kind::DeleteLine || kind == Kind::DeleteToWordStart ||
+           (kind == Kind::DeleteWord && !selected);
+}
+
 } // namespace calc

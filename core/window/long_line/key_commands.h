@@ -41,5 +41,10 @@ struct KeyCommand {
 // Whether the key moves the cursor or the selection, which ends what an
 // input method composes first.
 [[nodiscard]] bool MovesTheCursor(const QKeyEvent& event);
+// Whether QLineEdit ends what an input method composes for the key, in an
+// edit that is not read-only and has a selection if `selected`: as it moves
+// the cursor or the selection, also the deletions that first select what
+// they delete (the other edits leave the composed text where it stands).
+[[nodiscard]] bool EndsComposing(const QKeyEvent& event, bool selected);
 
 } // namespace calc

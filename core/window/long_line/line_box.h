@@ -18,6 +18,11 @@ namespace calc {
 
 struct LineBox {
     QString text;
+    // The cursor; while an input method composes, where the composed text
+    // stands (composed.at), with composed.cursor then counting the cursor
+    // from there: QLineEdit draws it, and scrolls to it, at that place in
+    // the text with the composed text in it, also when an edit has moved
+    // the cursor away from the composed text.
     int cursor = 0;
     Composition composed;
     // Where the text's line lies in the edit (its height grows with the

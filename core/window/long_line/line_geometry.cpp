@@ -204,7 +204,7 @@ void LineGeometry::ScrollPartToCursor(const LineBox& box)
     qreal cursorX = kBeyond;
     if (cursor < firstShown_)
         cursorX = -1;
-    else if (cursor <= end)
+    else if (cursor <= end || end == box.Length())
         cursorX = qRound(phase + line.cursorToX(cursor - firstShown_ + box.composed.cursor)) - scroll;
     // How far the text's end lies from the view's left edge.
     qreal used = end == box.Length() ? qRound(phase + line.naturalTextWidth()) + 1 - scroll : kBeyond;
@@ -543,7 +543,8 @@ LineGeometry::Drawing LineGeometry::Drawn(const LineBox& box)
     int first = ShapingStart(box.text, std::max(laidOut.first - 4, 0)); // as LaidOut
     const int length = laidOut.first - first + laidOut.LocalLength();
     const int cursor = box.cursor - first;
-    const bool composing = !box.composed.IsEmpty() && cursor >= 0 && cursor <= length;
+    const bool composing =
+        !box.composed.IsEmpty() && cursor >= 0 && (cursor <= length || first + length == box.Length());
     // As QLineEdit shows the text being composed: at the cursor, in the
     // input method's formats, with its cursor.
     std::shared_ptr<const QTextLayout> shown = layouter_.LayOut(box, first, length, composing ? box.cursor : -1);

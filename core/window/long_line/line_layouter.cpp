@@ -34,7 +34,9 @@ std::unique_ptr<QTextLayout> LineLayouter::LayOut(const LineBox& box, int& first
         option.setTabArray(TabStops(box, first, end, composedAt, static_cast<int>(shown.size())));
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
-    if (!box.composed.IsEmpty() && composedAt >= first && composedAt <= end) {
+    // (Past the text's end, where an edit left it, the composed text stands
+    // after blanks, as QTextLayout puts it there for QLineEdit too.)
+    if (!box.composed.IsEmpty() && composedAt >= first && (composedAt <= end || end == box.Length())) {
         layout->setPreeditArea(composedAt - first, box.composed.text);
         QList<QTextLayout::FormatRange> formats = box.composed.formats;
         for (QTextLayout::FormatRange& format : formats)
