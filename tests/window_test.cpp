@@ -422,15 +422,49 @@ private Q_SLOTS:
             QTest::keyClick(box, Qt::Key_Escape);
             QCOMPARE(QApplication::focusWidget(), box);
         }
-        // Nor on a focused button: they are pressed by Space or a click.
+        // Nor Esc on a focused button: no button is the cancel button.
         for (const auto& [role, name] : expected.buttons) {
             auto* button = Child<QPushButton>(window, name);
             button->setFocus();
-            QTest::keyClick(button, Qt::Key_Return);
-            QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClick(button, Qt::Key_Escape);
         }
         QVERIFY(window.isVisible());
         QCOMPARE(Boxes(window), Texts("6", "3", "before"));
+    }
+
+    // Enter and the keypad's Enter press the focused button, as Space
+    // does; no button becomes a default button.
+    void enterPressesTheFocusedButton_data() { AddSkinRows(); }
+    void enterPressesTheFocusedButton()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        struct Case {
+            Role role;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            QStringList boxes;
+        };
+        const Case cases[] = {
+            {Role::Add, Qt::Key_Return, Qt::NoModifier, Texts("6", "3", "9")},
+            {Role::Subtract, Qt::Key_Enter, Qt::KeypadModifier, Texts("6", "3", "3")},
+            {Role::Multiply, Qt::Key_Enter, Qt::KeypadModifier, Texts("6", "3", "18")},
+            {Role::Divide, Qt::Key_Return, Qt::NoModifier, Texts("6", "3", "2")},
+            {Role::Clear, Qt::Key_Enter, Qt::KeypadModifier, Texts(" ", " ", " ")},
+        };
+        for (const Case& c : cases) {
+            SetBoxes(window, "6", "3", "before");
+            auto* button = Child<QPushButton>(window, expected.buttons.at(c.role));
+            button->setFocus();
+            QTest::keyClick(button, c.key, c.modifiers);
+            QCOMPARE(Boxes(window), c.boxes);
+            QCOMPARE(QApplication::focusWidget(), button);
+            for (QPushButton* any : window.findChildren<QPushButton*>()) {
+                QVERIFY2(!any->isDefault(), qPrintable(any->objectName()));
+                QVERIFY2(!any->autoDefault(), qPrintable(any->objectName()));
+            }
+        }
     }
 
     // Run under de_DE.UTF-8 (see tests/CMakeLists.txt): results carry a comma.
