@@ -268,6 +268,11 @@ try:
     in_window = text.get_range_extents(0, 2, Atspi.CoordType.WINDOW)
     check("range extents 0, 2 in window coordinates", (pair.x - window_at.x, pair.y - window_at.y),
           (in_window.x, in_window.y))
+    # An end of -1 is the text's end.
+    whole = text.get_range_extents(0, 5, Atspi.CoordType.SCREEN)
+    to_end = text.get_range_extents(0, -1, Atspi.CoordType.SCREEN)
+    check("range extents 0, -1 of '12 34'", (whole.x, whole.y, whole.width, whole.height),
+          (to_end.x, to_end.y, to_end.width, to_end.height))
     # The text within a rectangle: the whole box holds the whole text, the
     # first two characters' rectangle holds them.
     box_at = interface(boxes[0], Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
@@ -279,6 +284,18 @@ try:
     (ranges,) = call_text(boxes[0], "GetBoundedRanges", "iiiiuuu", pair.x, pair.y, pair.width, pair.height, screen,
                           both, both)
     check("ranges within the first two characters of '12 34'", [(0, 2, "12")], [r[:3] for r in ranges])
+    # An area from the middle of the first character to the middle of the
+    # second: the minimum clip drops a character that begins before it,
+    # the maximum one a character that ends after it.
+    min_clip, max_clip = Atspi.TextClipType.MIN.real, Atspi.TextClipType.MAX.real
+    middle_of_first = first.x + first.width // 2
+    middle_of_second = second.x + second.width // 2
+    for x_clip, expected in [(none, [(0, 2, "12")]), (min_clip, [(1, 2, "2")]), (max_clip, [(0, 1, "1")]),
+                             (both, [])]:
+        (ranges,) = call_text(boxes[0], "GetBoundedRanges", "iiiiuuu", middle_of_first, pair.y,
+                              middle_of_second - middle_of_first, pair.height, screen, x_clip, none)
+        check(f"ranges from the middle of '1' to the middle of '2' of '12 34', x clip {x_clip}", expected,
+              [r[:3] for r in ranges])
     # A string at an offset, as the at-offset query of its boundary answers.
     for offset, granularity, expected in [(0, Atspi.TextGranularity.CHAR, ("1", 0, 1)),
                                           (4, Atspi.TextGranularity.WORD, ("34", 3, 5)),
@@ -291,6 +308,12 @@ try:
     interface(boxes[0], Atspi.Text).set_caret_offset(4)
     at_caret = interface(boxes[0], Atspi.Text).get_text_at_offset(-2, Atspi.TextBoundaryType.CHAR)
     check("the character at offset -2, the caret at 4 of '12 34'", ("4", 4, 5),
+          (at_caret.content, at_caret.start_offset, at_caret.end_offset))
+    # In characters: after the surrogate pair the caret is at 2, not 3.
+    set_text(boxes[0], "a\U0001F600b")
+    interface(boxes[0], Atspi.Text).set_caret_offset(2)
+    at_caret = interface(boxes[0], Atspi.Text).get_text_at_offset(-2, Atspi.TextBoundaryType.CHAR)
+    check("the character at offset -2, the caret at 2 of a\U0001F600b", ("b", 2, 3),
           (at_caret.content, at_caret.start_offset, at_caret.end_offset))
     # The result box after 1 - 13 holds "-12": the word at the caret.
     set_text(boxes[0], "1")
