@@ -231,7 +231,9 @@ try:
     # rectangle of every offset between, 2^31 of them for (2, INT_MAX). The
     # program then answers the next call.
     INT_MAX, INT_MIN = 2**31 - 1, -(2**31)
-    for content in ["", "12", "7" * 6000, "\u0627\u0644 12 " * 900]:
+    screen, window = Atspi.CoordType.SCREEN.real, Atspi.CoordType.WINDOW.real
+    unclipped = Atspi.TextClipType.NONE.real
+    for content in ["", "12", "7" * 6000, "7" * 70000, "\u0627\u0644 12 " * 900]:
         set_text(boxes[0], content)
         text = interface(boxes[0], Atspi.Text)
         text.set_caret_offset(0)  # its start shown
@@ -248,14 +250,43 @@ try:
             if extents.width < 0 or extents.height < 0:
                 fail(f"range extents {start}, {end}: {extents.width}x{extents.height}")
             check(f"characters after range extents {start}, {end}", len(content), text.get_character_count())
+        # The text within an area, whatever area: answered at once, of the
+        # characters the box shows, and not ended by areas whose edges lie
+        # past the int range (x or y at its start with no width or height,
+        # or its last pixel at its end, also from the window's corner).
+        box_at = interface(boxes[0], Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
+        answers = {}
+        for x, y, width, height, coords in [(box_at.x, box_at.y, box_at.width, box_at.height, screen),
+                                            (-2**30, -2**30, INT_MAX, INT_MAX, screen),
+                                            (INT_MIN, INT_MIN, INT_MAX, INT_MAX, screen),
+                                            (INT_MIN, 0, 0, 100, screen), (INT_MIN, 0, -1, 100, screen),
+                                            (0, INT_MIN, 100, 0, screen), (0, INT_MIN, 100, -1, screen),
+                                            (INT_MAX, 0, 2, 100, screen), (INT_MAX - 1, 0, 2, 100, window),
+                                            (INT_MIN, INT_MIN, INT_MIN, INT_MIN, window)]:
+            began = time.monotonic()
+            (ranges,) = call_text(boxes[0], "GetBoundedRanges", "iiiiuuu", x, y, width, height, coords, unclipped,
+                                  unclipped)
+            took = time.monotonic() - began
+            slowest = max(slowest, took)
+            if took > 1.0:
+                fail(f"bounded ranges {x}, {y}, {width}x{height} of {len(content)} characters took {took:.1f} s")
+            for start, end, within, _ in ranges:
+                if within != text.get_text(start, end):
+                    fail(f"bounded ranges {x}, {y}, {width}x{height}: {within!r} is not the text at {start}-{end}")
+            answers[(x, y, width, height, coords)] = [r[:2] for r in ranges]
+        shown = answers[(box_at.x, box_at.y, box_at.width, box_at.height, screen)]
+        check(f"bounded ranges of the box and of the whole screen, of {content[:6]!r}... ({len(content)} characters)",
+              shown, answers[(-2**30, -2**30, INT_MAX, INT_MAX, screen)])
         if content:
+            if not shown or shown[0][0] != 0:
+                fail(f"bounded ranges of the box of {content[:6]!r}... ({len(content)} characters): {shown}")
             # The whole text's rectangle holds each character's.
             for offset in range(min(len(content), 40)):
                 one = text.get_character_extents(offset, Atspi.CoordType.SCREEN)
                 if not (whole.x <= one.x and one.x + one.width <= whole.x + whole.width):
                     fail(f"character {offset} of {len(content)} lies outside the range's extents")
-        print(f"ok - {PROGRAM}: range extents of any range of {content[:6]!r}... ({len(content)} characters) "
-              f"at once, the slowest in {slowest * 1000:.0f} ms")
+        print(f"ok - {PROGRAM}: range extents of any range and bounded ranges of any area of {content[:6]!r}... "
+              f"({len(content)} characters) at once, the slowest in {slowest * 1000:.0f} ms")
     # A range's rectangle holds the characters from its start to before its
     # end; the window's coordinates are the screen's less the window's.
     set_text(boxes[0], "12 34")
@@ -277,7 +308,6 @@ try:
     # first two characters' rectangle holds them.
     box_at = interface(boxes[0], Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
     none, both = Atspi.TextClipType.NONE.real, Atspi.TextClipType.BOTH.real
-    screen = Atspi.CoordType.SCREEN.real
     (ranges,) = call_text(boxes[0], "GetBoundedRanges", "iiiiuuu", box_at.x, box_at.y, box_at.width, box_at.height,
                           screen, none, none)
     check("ranges within the box of '12 34'", [(0, 5, "12 34")], [r[:3] for r in ranges])

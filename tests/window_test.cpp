@@ -1442,6 +1442,78 @@ private Q_SLOTS:
         QVERIFY(checked >= 3);
     }
 
+    // The characters a box tells screen readers it shows (GetBoundedRanges
+    // answers from them) are those whose rectangles meet the box, each
+    // with its rectangle: found without asking every character's, also
+    // where characters are narrower than a pixel or take none, and in a
+    // long text scrolled to its middle (of which only the characters
+    // within reach of the cursor can be shown).
+    void shownCharactersAreThoseInTheBox_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("cursor");
+        const QString hairSpaces = QStringLiteral("1") + QString(60, QChar(0x200A)) + QStringLiteral("2");
+        const QString marks =
+            QStringLiteral("e") + QString(12, QChar(0x0301)) + QStringLiteral("x\u0301\u0302y");
+        for (int skin = 0; skin < static_cast<int>(kSkins.size()); ++skin) {
+            const char* program = kSkins.at(static_cast<std::size_t>(skin)).program;
+            QTest::addRow("%s 12 34", program) << skin << QStringLiteral("12 34") << 0;
+            QTest::addRow("%s hair spaces", program) << skin << hairSpaces << 0;
+            QTest::addRow("%s twelve combining marks", program) << skin << marks.repeated(3) << 0;
+            QTest::addRow("%s zero width spaces", program)
+                << skin << QStringLiteral("1\u200b\u200b2\u200b3").repeated(20) << 0;
+            QTest::addRow("%s a surrogate pair", program)
+                << skin << QStringLiteral("a\U0001F600b").repeated(20) << 0;
+            QTest::addRow("%s right to left", program)
+                << skin << QStringLiteral("\u05d0\u05d1 12 \u05d2 -3,5").repeated(8) << 0;
+            QTest::addRow("%s Hebrew letters and digits by turns", program)
+                << skin << QStringLiteral("\u05d01").repeated(200) << 0;
+            QTest::addRow("%s 6000 digits, in the middle", program)
+                << skin << QString(6000, QLatin1Char('7')) << 3000;
+            QTest::addRow("%s long, right to left", program)
+                << skin << QStringLiteral("\u0627\u0644 12 ").repeated(900) << 2000;
+        }
+    }
+    void shownCharactersAreThoseInTheBox()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, cursor);
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        QLineEdit* box = Box(window, "Text1");
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        box->setText(content);
+        box->setCursorPosition(cursor);
+        box->repaint(); // scrolled where the cursor is
+        const auto* measured = dynamic_cast<calc::TextRangeExtents*>(text);
+        QVERIFY(measured != nullptr);
+        const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+        std::map<int, QRect> shown;
+        for (const calc::TextRangeExtents::CharacterExtents& character : measured->ShownCharacters())
+            shown.emplace(character.offset, character.rect);
+        // Every character's own rectangle, of those within reach of the cursor.
+        const int count = text->characterCount();
+        const int reach = 4 * box->width() + 64;
+        const int characterCursor = text->cursorPosition();
+        std::map<int, QRect> inBox;
+        for (int offset = std::max(characterCursor - reach, 0);
+             offset < std::min(characterCursor + reach, count); ++offset)
+            if (const QRect rect = text->characterRect(offset); rect.intersects(onScreen))
+                inBox.emplace(offset, rect);
+        QVERIFY(!inBox.empty());
+        const auto describe = [](const std::map<int, QRect>& characters) {
+            QStringList said;
+            for (const auto& [offset, rect] : characters)
+                said << QStringLiteral("%1 at %2+%3").arg(offset).arg(rect.x()).arg(rect.width());
+            return said.join(QStringLiteral(", "));
+        };
+        QVERIFY2(
+            shown == inBox,
+            qPrintable(QStringLiteral("told: %1\nin the box: %2").arg(describe(shown), describe(inBox))));
+    }
+
     void boxesHoldLongTexts_data() { AddSkinRows(); }
     void boxesHoldLongTexts()
     {

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace calc {
 
@@ -121,31 +122,65 @@ QRect RangeRect(QAccessibleTextInterface* text, Offsets range)
     return united;
 }
 
-bool Clipped(int low, int high, int from, int to, uint clip)
+// An area a client sends, on the screen, its edges in 64 bits: a client
+// may send any int, and their sums may lie outside the int range. Right
+// and bottom are its last pixels, as QRect's; a width or height below 1
+// gives an area that nothing meets.
+struct Area {
+    qint64 left = 0;
+    qint64 top = 0;
+    qint64 right = -1;
+    qint64 bottom = -1;
+
+    static Area Sent(int x, int y, int width, int height, QPoint origin)
+    {
+        if (width < 1 || height < 1) return {};
+        const qint64 left = qint64{x} + origin.x();
+        const qint64 top = qint64{y} + origin.y();
+        return {left, top, left + width - 1, top + height - 1};
+    }
+    [[nodiscard]] bool IsEmpty() const { return right < left || bottom < top; }
+};
+
+bool Clipped(qint64 low, qint64 high, qint64 from, qint64 to, uint clip)
 {
     return ((clip & kClipMin) != 0 && low < from) || ((clip & kClipMax) != 0 && high > to);
 }
 
-// The runs of characters whose rectangles meet `area` (on the screen),
-// clipped as AT-SPI's clip types say.
-QList<BoundedRange> BoundedRanges(QAccessibleTextInterface* text, const QRect& area, uint xClip, uint yClip)
+// The runs of characters whose rectangles meet `area`, clipped as AT-SPI's
+// clip types say: of a TextRangeExtents, of the characters it shows; else
+// of every character that has a rectangle.
+QList<BoundedRange> BoundedRanges(QAccessibleTextInterface* text, const Area& area, uint xClip, uint yClip)
 {
     QList<BoundedRange> ranges;
-    const int count = text->characterCount();
+    if (area.IsEmpty()) return ranges;
     int runStart = -1;
-    const auto endRun = [&](int end) {
-        if (runStart >= 0) ranges.append({runStart, end, text->text(runStart, end)});
+    int runEnd = -1;
+    const auto endRun = [&] {
+        if (runStart >= 0) ranges.append({runStart, runEnd, text->text(runStart, runEnd)});
         runStart = -1;
     };
-    for (int offset = 0; offset < count; ++offset) {
-        const QRect rect = text->characterRect(offset);
-        const bool inside = rect.isValid() && rect.intersects(area) &&
-                            !Clipped(rect.left(), rect.right(), area.left(), area.right(), xClip) &&
-                            !Clipped(rect.top(), rect.bottom(), area.top(), area.bottom(), yClip);
-        if (inside && runStart < 0) runStart = offset;
-        if (!inside) endRun(offset);
+    const auto take = [&](int offset, const QRect& rect) {
+        const bool inside = rect.isValid() && rect.left() <= area.right && rect.right() >= area.left &&
+                            rect.top() <= area.bottom && rect.bottom() >= area.top &&
+                            !Clipped(rect.left(), rect.right(), area.left, area.right, xClip) &&
+                            !Clipped(rect.top(), rect.bottom(), area.top, area.bottom, yClip);
+        if (!inside) return;
+        if (runStart < 0 || offset != runEnd) {
+            endRun();
+            runStart = offset;
+        }
+        runEnd = offset + 1;
+    };
+    if (const auto* measured = dynamic_cast<const TextRangeExtents*>(text)) {
+        for (const TextRangeExtents::CharacterExtents& character : measured->ShownCharacters())
+            take(character.offset, character.rect);
+    } else {
+        const int count = text->characterCount();
+        for (int offset = 0; offset < count; ++offset)
+            take(offset, text->characterRect(offset));
     }
-    endRun(count);
+    endRun();
     return ranges;
 }
 
@@ -199,9 +234,9 @@ private:
                 out = {from.x(), from.y(), from.width(), from.height()};
             }
         } else if (member == QLatin1String("GetBoundedRanges") && message.signature() == QLatin1String("iiiiuuu")) {
-            const QRect area(in.at(0).toInt(), in.at(1).toInt(), in.at(2).toInt(), in.at(3).toInt());
-            const QRect onScreen = area.translated(Origin(interface, in.at(4).toUInt()));
-            out = {QVariant::fromValue(BoundedRanges(text, onScreen, in.at(5).toUInt(), in.at(6).toUInt()))};
+            const Area area = Area::Sent(in.at(0).toInt(), in.at(1).toInt(), in.at(2).toInt(),
+                                         in.at(3).toInt(), Origin(interface, in.at(4).toUInt()));
+            out = {QVariant::fromValue(BoundedRanges(text, area, in.at(5).toUInt(), in.at(6).toUInt()))};
         } else if (member == QLatin1String("GetStringAtOffset") && message.signature() == QLatin1String("iu")) {
             int start = -1;
             int end = -1;

@@ -7,16 +7,27 @@
 
 #include <QRect>
 
+#include <vector>
+
 namespace calc {
 
-// A text interface that measures a range at once, where asking each
-// character's rectangle would take long (a long line laid out whole).
+// A text interface that measures a range, or the characters it shows, at
+// once, where asking each character's rectangle would take long (a long
+// line laid out again for each, or walked from its start).
 class TextRangeExtents {
 public:
     virtual ~TextRangeExtents() = default;
     // The rectangle on the screen that holds the characters from `start` to
     // before `end` (both inside the text) that are laid out; null for none.
     [[nodiscard]] virtual QRect RangeRect(int start, int end) const = 0;
+    // The characters drawn where the control shows its text (not those
+    // scrolled out of it), in the text's order, each with its rectangle on
+    // the screen.
+    struct CharacterExtents {
+        int offset;
+        QRect rect;
+    };
+    [[nodiscard]] virtual std::vector<CharacterExtents> ShownCharacters() const = 0;
 };
 
 // From the moment Qt's bridge is on the accessibility bus (now, or once a
@@ -29,7 +40,10 @@ public:
 //   the text, and measured by the interface at once where it is a
 //   TextRangeExtents.
 // - GetBoundedRanges: Qt 6.4 and 6.8 send no answer at all (their range
-//   type is not registered with Qt D-Bus), and would send no ranges.
+//   type is not registered with Qt D-Bus), and would send no ranges. The
+//   area is read in 64 bits (any int the client sends, and their sums,
+//   fit); of a TextRangeExtents only the characters it shows are measured,
+//   as text scrolled out of a box lies in no area of the screen.
 // - GetStringAtOffset: Qt 6.4 has none; the answer is 6.8's.
 // - InsertText: Qt 6.4 and 6.8 cut the text to the length the client
 //   sends in UTF-16 units, or pad it with unset characters; here at most
