@@ -416,6 +416,65 @@ try:
         else:
             editable.insert_text(start, inserted, length)
         check(f"{verb} {start}, {end} {inserted!r} of length {length} on a\U0001F600b", expected, text_of(boxes[0]))
+    # Changes of the text are told in characters, as the caret and the text
+    # are: with the caret before the "b" of a😀b, a "c" typed is inserted at
+    # 2 and Backspace deletes it there; Backspace after the pair deletes
+    # it, one character, at 1. So is a change the box makes of several of
+    # QLineEdit's own (5000 digits after the pair, selected and deleted).
+    changes = []
+
+    def on_text_changed(event):
+        if event.source is not None and event.source.path == boxes[0].path:
+            text = event.any_data if len(event.any_data) <= 12 else f"{len(event.any_data)} characters"
+            changes.append((event.type.rsplit(":", 1)[-1], event.detail1, event.detail2, text))
+
+    set_text(boxes[0], "")  # told before anyone listens
+    text_changed = Atspi.EventListener.new(on_text_changed)
+    text_changed.register("object:text-changed")
+
+    def told_until(last, seconds=20):
+        """The changes told until `last` is, and it."""
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        heard = []
+        while time.monotonic() < deadline:
+            while changes:
+                heard.append(changes.pop(0))
+                if last(heard[-1]):
+                    return heard
+            context.iteration(False) or time.sleep(0.01)
+        fail(f"no more text changes within {seconds} s, after {heard!r}")
+
+    def key(keysym):
+        Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+
+    backspace = 0xFF08
+    interface(boxes[0], Atspi.Component).grab_focus()
+    for content, caret, selection, keysym, expected in [
+        ("a\U0001F600b", 2, None, ord("c"), [("insert", 2, 1, "c")]),
+        ("a\U0001F600cb", 3, None, backspace, [("delete", 2, 1, "c")]),
+        ("a\U0001F600b", 2, None, backspace, [("delete", 1, 1, "\U0001F600")]),
+        ("\U0001F600" + "7" * 5000, None, (1, 5001), backspace, [("delete", 1, 5000, "5000 characters")]),
+    ]:
+        set_text(boxes[0], content)
+        text = interface(boxes[0], Atspi.Text)
+        # Setting a text in an empty box is told as one insertion.
+        set_as = told_until(lambda change: change[0] == "insert")
+        check(f"text changes told as {content[:6]!r}... is set", [("insert", 0, text.get_character_count())],
+              [change[:3] for change in set_as])
+        if caret is not None:
+            text.set_caret_offset(caret)
+        if selection is not None:
+            text.set_selection(0, *selection)
+        key(keysym)
+        heard = told_until(lambda change: True)
+        # Then emptied, which is told as one removal of what it holds: all
+        # else the key told comes before.
+        interface(boxes[0], Atspi.EditableText).delete_text(0, -1)
+        heard += told_until(lambda change: change[0] == "delete" and change[1] == 0)[:-1]
+        check(f"text changes told by {keysym:#x} on {content[:6]!r}... ({len(content)} units)", expected, heard)
+    text_changed.deregister("object:text-changed")
+
     # The blank a clear leaves is heard as an empty box.
     set_text(boxes[0], " ")
     check("characters in the blank box", 0, interface(boxes[0], Atspi.Text).get_character_count())

@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessibility_bus.h"
 
+#include "held_accessibility_events.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QGuiApplication>
@@ -16,7 +19,11 @@
 #include <QRect>
 #include <QTimer>
 
+#include <unicode/ustring.h>
+
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace calc {
@@ -29,6 +36,7 @@ const QString kBridgeConnection = QStringLiteral("a11y");
 const QString kObjectsPath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kTextInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString kEditableTextInterface = QStringLiteral("org.a11y.atspi.EditableText");
+const QString kObjectEventInterface = QStringLiteral("org.a11y.atspi.Event.Object");
 
 // AT-SPI's coordinate types and clip types.
 enum CoordType : uint { kScreen = 0, kWindow = 1, kParent = 2 };
@@ -58,10 +66,33 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, BoundedRange& ran
     return argument;
 }
 
+// An object on the bus, (so), as every event names the application.
+struct ObjectReference {
+    QString service;
+    QDBusObjectPath path;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const ObjectReference& object)
+{
+    argument.beginStructure();
+    argument << object.service << object.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, ObjectReference& object)
+{
+    argument.beginStructure();
+    argument >> object.service >> object.path;
+    argument.endStructure();
+    return argument;
+}
+
 } // namespace
 } // namespace calc
 
 Q_DECLARE_METATYPE(calc::BoundedRange)
+Q_DECLARE_METATYPE(calc::ObjectReference)
 
 namespace calc {
 
@@ -276,6 +307,140 @@ private:
     QPointer<QDBusVirtualObject> bridge_;
 };
 
+// Whether the guard stands in front of the bridge on the bus.
+bool GuardStands()
+{
+    QDBusConnection bus(kBridgeConnection);
+    return bus.isConnected() &&
+           dynamic_cast<TextRequestGuard*>(bus.objectRegisteredAt(kObjectsPath)) != nullptr;
+}
+
+// The characters (code points) of `text`: a surrogate pair is one.
+int Characters(const QString& text)
+{
+    return u_countChar32(QStringView(text).utf16(), static_cast<int>(text.size()));
+}
+
+// A change of a text as AT-SPI tells it, in characters.
+struct TextChange {
+    QPointer<QObject> object;
+    QString path; // of the text's interface
+    int position; // in characters
+    QString removed;
+    QString inserted;
+};
+
+// Sends the text-changed events of `change` as Qt's bridge sends them:
+// what went, then what came.
+void Send(const TextChange& change)
+{
+    QDBusConnection bus(kBridgeConnection);
+    const ObjectReference application{bus.baseService(),
+                                      QDBusObjectPath(kObjectsPath + QStringLiteral("/root"))};
+    for (const auto& [kind, text] : {std::pair(QStringLiteral("delete"), change.removed),
+                                     std::pair(QStringLiteral("insert"), change.inserted)}) {
+        if (text.isEmpty()) continue;
+        QDBusMessage signal =
+            QDBusMessage::createSignal(change.path, kObjectEventInterface, QStringLiteral("TextChanged"));
+        signal << kind << change.position << Characters(text) << QVariant::fromValue(QDBusVariant(text))
+               << QVariant::fromValue(application);
+        bus.send(signal);
+    }
+}
+
+// QLineEdit takes a surrogate pair out a half at a time (Backspace the low
+// half first, Delete the high one) and tells of each: a removal of half a
+// pair waits here for the removal of its other half, which comes next, and
+// the two are told as the removal of one character. Anything else that
+// comes first sends it on as it was.
+std::optional<TextChange> halfRemoved;
+
+void SendHalfRemoved()
+{
+    if (halfRemoved) Send(*std::exchange(halfRemoved, std::nullopt));
+}
+
+// The removal of the pair that `change` completes with the half removed
+// before it, if it does.
+std::optional<TextChange> PairRemoved(const TextChange& change)
+{
+    if (!halfRemoved || halfRemoved->object != change.object || change.removed.size() != 1 ||
+        !change.inserted.isEmpty())
+        return std::nullopt;
+    const QChar half = halfRemoved->removed.at(0);
+    const QChar other = change.removed.at(0);
+    if (half.isLowSurrogate() && other.isHighSurrogate() && change.position == halfRemoved->position - 1)
+        return TextChange{change.object, change.path, change.position, QString(other) + half, {}};
+    if (half.isHighSurrogate() && other.isLowSurrogate() && change.position == halfRemoved->position)
+        return TextChange{change.object, change.path, change.position, QString(half) + other, {}};
+    return std::nullopt;
+}
+
+// Sends the text-changed events of `event`, a change of a
+// TextInCharacters, in characters. False for the changes of any other
+// text, and while the guard does not stand.
+bool SendInCharacters(const QAccessibleEvent& event)
+{
+    if (!QAccessible::isActive()) return false;
+    QAccessibleInterface* interface = event.accessibleInterface();
+    if (interface == nullptr || dynamic_cast<TextInCharacters*>(interface->textInterface()) == nullptr ||
+        !GuardStands())
+        return false;
+    TextChange change{event.object(),
+                      kObjectsPath + QLatin1Char('/') + QString::number(QAccessible::uniqueId(interface)),
+                      CharactersBeforeChange(event),
+                      {},
+                      {}};
+    if (event.type() == QAccessible::TextInserted) {
+        change.inserted = static_cast<const QAccessibleTextInsertEvent&>(event).textInserted();
+    } else if (event.type() == QAccessible::TextRemoved) {
+        change.removed = static_cast<const QAccessibleTextRemoveEvent&>(event).textRemoved();
+    } else {
+        const auto& update = static_cast<const QAccessibleTextUpdateEvent&>(event);
+        change.removed = update.textRemoved();
+        change.inserted = update.textInserted();
+    }
+    if (const std::optional<TextChange> pair = PairRemoved(change)) {
+        halfRemoved.reset();
+        Send(*pair);
+        return true;
+    }
+    SendHalfRemoved();
+    if (change.inserted.isEmpty() && change.removed.size() == 1 && change.removed.at(0).isSurrogate())
+        halfRemoved = std::move(change);
+    else
+        Send(change);
+    return true;
+}
+
+// The update handler that was installed before ours (none: Qt delivers
+// to the platform).
+QAccessible::UpdateHandler handlerBefore = nullptr;
+
+// Sends the text-changed events of a TextInCharacters; hands every other
+// event on.
+void SendOrHandOn(QAccessibleEvent* event)
+{
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+        if (SendInCharacters(*event)) return;
+        break;
+    default: break;
+    }
+    SendHalfRemoved();
+    if (handlerBefore != nullptr) {
+        handlerBefore(event);
+        return;
+    }
+    // Qt delivers to the platform when no handler is installed: for the
+    // moment of this event, none is.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(SendOrHandOn);
+}
+
 // Puts the guard in front of the bridge, once it is on the bus.
 void StandInFrontOfBridge()
 {
@@ -287,6 +452,7 @@ void StandInFrontOfBridge()
     static const bool typesRegistered = [] {
         qDBusRegisterMetaType<BoundedRange>();
         qDBusRegisterMetaType<QList<BoundedRange>>();
+        qDBusRegisterMetaType<ObjectReference>();
         return true;
     }();
     (void)typesRegistered;
@@ -315,6 +481,7 @@ void GuardAccessibilityBus()
     static BridgeWatcher watcher;
     static const bool installed = [] {
         QAccessible::installActivationObserver(&watcher);
+        handlerBefore = QAccessible::installUpdateHandler(SendOrHandOn);
         return true;
     }();
     (void)installed;

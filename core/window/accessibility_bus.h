@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Brivo calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The requests of screen readers on the accessibility bus that Qt's AT-SPI
-// bridge answers unsoundly, answered in front of it. Knows the bus and
-// Qt's accessibility framework, not the skin or the calculator.
+// bridge answers unsoundly, answered in front of it, and the changes of a
+// text it tells unsoundly, told in its place. Knows the bus and Qt's
+// accessibility framework, not the skin or the calculator.
 #pragma once
 
 #include <QRect>
@@ -30,6 +31,13 @@ public:
     [[nodiscard]] virtual std::vector<CharacterExtents> ShownCharacters() const = 0;
 };
 
+// A text interface that counts characters (code points), as AT-SPI does,
+// where Qt's own count UTF-16 units.
+class TextInCharacters {
+public:
+    virtual ~TextInCharacters() = default;
+};
+
 // From the moment Qt's bridge is on the accessibility bus (now, or once a
 // screen reader turns accessibility on), these requests on a text are
 // answered from its text interfaces; every other request goes on to the
@@ -48,6 +56,13 @@ public:
 // - InsertText: Qt 6.4 and 6.8 cut the text to the length the client
 //   sends in UTF-16 units, or pad it with unset characters; here at most
 //   that many characters are inserted, never part of one.
+// And the text-changed events of a TextInCharacters are sent in its
+// characters: Qt 6.4 and 6.8 send a change's place and length in the
+// UTF-16 units of Qt's events, where the text interface and the caret's
+// events count characters (a screen reader's copy of "a😀b" got a "c"
+// typed before the "b" after it). A change held back by
+// HeldAccessibilityEvents is placed as it was made, and QLineEdit's
+// removal of a surrogate pair a half at a time is told as one removal.
 // Call it once the application is made. Where the bridge is not Qt's, or
 // not on the bus, nothing changes.
 void GuardAccessibilityBus();

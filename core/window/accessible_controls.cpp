@@ -125,7 +125,8 @@ private:
 class AccessibleTextBox final : public QAccessibleWidget,
                                 public QAccessibleTextInterface,
                                 public QAccessibleEditableTextInterface,
-                                public TextRangeExtents {
+                                public TextRangeExtents,
+                                public TextInCharacters {
 public:
     explicit AccessibleTextBox(LongLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
