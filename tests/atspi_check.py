@@ -237,6 +237,15 @@ try:
         set_text(boxes[0], content)
         text = interface(boxes[0], Atspi.Text)
         text.set_caret_offset(0)  # its start shown
+        if content:
+            # The box scrolls to the caret as it draws itself again.
+            box_at = interface(boxes[0], Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
+
+            def start_shown():
+                first = text.get_character_extents(0, Atspi.CoordType.SCREEN)
+                return first.width > 0 and box_at.x <= first.x < box_at.x + box_at.width
+
+            wait_for("the start of the text shown", start_shown)
         whole = text.get_range_extents(0, len(content), Atspi.CoordType.SCREEN)
         slowest = 0.0
         for start, end in [(2, INT_MAX), (INT_MIN, -3), (INT_MIN, INT_MAX), (0, INT_MAX), (INT_MAX - 1, INT_MAX),
