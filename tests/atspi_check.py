@@ -253,10 +253,14 @@ try:
     # rectangle of every offset between, 2^31 of them for (2, INT_MAX). The
     # program then answers the next call.
     INT_MAX, INT_MIN = 2**31 - 1, -(2**31)
-    for content in ["", "12", "7" * 6000, "\u0627\u0644 12 " * 900]:
+    screen, window = Atspi.CoordType.SCREEN.real, Atspi.CoordType.WINDOW.real
+    unclipped = Atspi.TextClipType.NONE.real
+    for content in ["", "12", "7" * 6000, "7" * 70000, "\u0627\u0644 12 " * 900]:
         set_text(boxes[0], content)
         text = interface(boxes[0], Atspi.Text)
         text.set_caret_offset(0)  # its start shown
+        # Asked at once: the box answers from where its view now stands,
+        # also before it has drawn itself again.
         whole = text.get_range_extents(0, len(content), Atspi.CoordType.SCREEN)
         slowest = 0.0
         for start, end in [(2, INT_MAX), (INT_MIN, -3), (INT_MIN, INT_MAX), (0, INT_MAX), (INT_MAX - 1, INT_MAX),
@@ -270,14 +274,43 @@ try:
             if extents.width < 0 or extents.height < 0:
                 fail(f"range extents {start}, {end}: {extents.width}x{extents.height}")
             check(f"characters after range extents {start}, {end}", len(content), text.get_character_count())
+        # The text within an area, whatever area: answered at once, of the
+        # characters the box shows, and not ended by areas whose edges lie
+        # past the int range (x or y at its start with no width or height,
+        # or its last pixel at its end, also from the window's corner).
+        box_at = interface(boxes[0], Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
+        answers = {}
+        for x, y, width, height, coords in [(box_at.x, box_at.y, box_at.width, box_at.height, screen),
+                                            (-2**30, -2**30, INT_MAX, INT_MAX, screen),
+                                            (INT_MIN, INT_MIN, INT_MAX, INT_MAX, screen),
+                                            (INT_MIN, 0, 0, 100, screen), (INT_MIN, 0, -1, 100, screen),
+                                            (0, INT_MIN, 100, 0, screen), (0, INT_MIN, 100, -1, screen),
+                                            (INT_MAX, 0, 2, 100, screen), (INT_MAX - 1, 0, 2, 100, window),
+                                            (INT_MIN, INT_MIN, INT_MIN, INT_MIN, window)]:
+            began = time.monotonic()
+            (ranges,) = call_text(boxes[0], "GetBoundedRanges", "iiiiuuu", x, y, width, height, coords, unclipped,
+                                  unclipped)
+            took = time.monotonic() - began
+            slowest = max(slowest, took)
+            if took > 1.0:
+                fail(f"bounded ranges {x}, {y}, {width}x{height} of {len(content)} characters took {took:.1f} s")
+            for start, end, within, _ in ranges:
+                if within != text.get_text(start, end):
+                    fail(f"bounded ranges {x}, {y}, {width}x{height}: {within!r} is not the text at {start}-{end}")
+            answers[(x, y, width, height, coords)] = [r[:2] for r in ranges]
+        shown = answers[(box_at.x, box_at.y, box_at.width, box_at.height, screen)]
+        check(f"bounded ranges of the box and of the whole screen, of {content[:6]!r}... ({len(content)} characters)",
+              shown, answers[(-2**30, -2**30, INT_MAX, INT_MAX, screen)])
         if content:
+            if not shown or shown[0][0] != 0:
+                fail(f"bounded ranges of the box of {content[:6]!r}... ({len(content)} characters): {shown}")
             # The whole text's rectangle holds each character's.
             for offset in range(min(len(content), 40)):
                 one = text.get_character_extents(offset, Atspi.CoordType.SCREEN)
                 if not (whole.x <= one.x and one.x + one.width <= whole.x + whole.width):
                     fail(f"character {offset} of {len(content)} lies outside the range's extents")
-        print(f"ok - {PROGRAM}: range extents of any range of {content[:6]!r}... ({len(content)} characters) "
-              f"at once, the slowest in {slowest * 1000:.0f} ms")
+        print(f"ok - {PROGRAM}: range extents of any range and bounded ranges of any area of {content[:6]!r}... "
+              f"({len(content)} characters) at once, the slowest in {slowest * 1000:.0f} ms")
     # A range's rectangle holds the characters from its start to before its
     # end; the window's coordinates are the screen's less the window's.
     set_text(boxes[0], "12 34")
@@ -290,17 +323,33 @@ try:
     in_window = text.get_range_extents(0, 2, Atspi.CoordType.WINDOW)
     check("range extents 0, 2 in window coordinates", (pair.x - window_at.x, pair.y - window_at.y),
           (in_window.x, in_window.y))
+    # An end of -1 is the text's end.
+    whole = text.get_range_extents(0, 5, Atspi.CoordType.SCREEN)
+    to_end = text.get_range_extents(0, -1, Atspi.CoordType.SCREEN)
+    check("range extents 0, -1 of '12 34'", (whole.x, whole.y, whole.width, whole.height),
+          (to_end.x, to_end.y, to_end.width, to_end.height))
     # The text within a rectangle: the whole box holds the whole text, the
     # first two characters' rectangle holds them.
     box_at = interface(boxes[0], Atspi.Component).get_extents(Atspi.CoordType.SCREEN)
     none, both = Atspi.TextClipType.NONE.real, Atspi.TextClipType.BOTH.real
-    screen = Atspi.CoordType.SCREEN.real
     (ranges,) = call_text(boxes[0], "GetBoundedRanges", "iiiiuuu", box_at.x, box_at.y, box_at.width, box_at.height,
                           screen, none, none)
     check("ranges within the box of '12 34'", [(0, 5, "12 34")], [r[:3] for r in ranges])
     (ranges,) = call_text(boxes[0], "GetBoundedRanges", "iiiiuuu", pair.x, pair.y, pair.width, pair.height, screen,
                           both, both)
     check("ranges within the first two characters of '12 34'", [(0, 2, "12")], [r[:3] for r in ranges])
+    # An area from the middle of the first character to the middle of the
+    # second: the minimum clip drops a character that begins before it,
+    # the maximum one a character that ends after it.
+    min_clip, max_clip = Atspi.TextClipType.MIN.real, Atspi.TextClipType.MAX.real
+    middle_of_first = first.x + first.width // 2
+    middle_of_second = second.x + second.width // 2
+    for x_clip, expected in [(none, [(0, 2, "12")]), (min_clip, [(1, 2, "2")]), (max_clip, [(0, 1, "1")]),
+                             (both, [])]:
+        (ranges,) = call_text(boxes[0], "GetBoundedRanges", "iiiiuuu", middle_of_first, pair.y,
+                              middle_of_second - middle_of_first, pair.height, screen, x_clip, none)
+        check(f"ranges from the middle of '1' to the middle of '2' of '12 34', x clip {x_clip}", expected,
+              [r[:3] for r in ranges])
     # A string at an offset, as the at-offset query of its boundary answers.
     for offset, granularity, expected in [(0, Atspi.TextGranularity.CHAR, ("1", 0, 1)),
                                           (4, Atspi.TextGranularity.WORD, ("34", 3, 5)),
@@ -313,6 +362,12 @@ try:
     interface(boxes[0], Atspi.Text).set_caret_offset(4)
     at_caret = interface(boxes[0], Atspi.Text).get_text_at_offset(-2, Atspi.TextBoundaryType.CHAR)
     check("the character at offset -2, the caret at 4 of '12 34'", ("4", 4, 5),
+          (at_caret.content, at_caret.start_offset, at_caret.end_offset))
+    # In characters: after the surrogate pair the caret is at 2, not 3.
+    set_text(boxes[0], "a\U0001F600b")
+    interface(boxes[0], Atspi.Text).set_caret_offset(2)
+    at_caret = interface(boxes[0], Atspi.Text).get_text_at_offset(-2, Atspi.TextBoundaryType.CHAR)
+    check("the character at offset -2, the caret at 2 of a\U0001F600b", ("b", 2, 3),
           (at_caret.content, at_caret.start_offset, at_caret.end_offset))
     # The result box after 1 - 13 holds "-12": the word at the caret.
     set_text(boxes[0], "1")
@@ -385,6 +440,65 @@ try:
         else:
             editable.insert_text(start, inserted, length)
         check(f"{verb} {start}, {end} {inserted!r} of length {length} on a\U0001F600b", expected, text_of(boxes[0]))
+    # Changes of the text are told in characters, as the caret and the text
+    # are: with the caret before the "b" of a😀b, a "c" typed is inserted at
+    # 2 and Backspace deletes it there; Backspace after the pair deletes
+    # it, one character, at 1. So is a change the box makes of several of
+    # QLineEdit's own (5000 digits after the pair, selected and deleted).
+    changes = []
+
+    def on_text_changed(event):
+        if event.source is not None and event.source.path == boxes[0].path:
+            text = event.any_data if len(event.any_data) <= 12 else f"{len(event.any_data)} characters"
+            changes.append((event.type.rsplit(":", 1)[-1], event.detail1, event.detail2, text))
+
+    set_text(boxes[0], "")  # told before anyone listens
+    text_changed = Atspi.EventListener.new(on_text_changed)
+    text_changed.register("object:text-changed")
+
+    def told_until(last, seconds=20):
+        """The changes told until `last` is, and it."""
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        heard = []
+        while time.monotonic() < deadline:
+            while changes:
+                heard.append(changes.pop(0))
+                if last(heard[-1]):
+                    return heard
+            context.iteration(False) or time.sleep(0.01)
+        fail(f"no more text changes within {seconds} s, after {heard!r}")
+
+    def key(keysym):
+        Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+
+    backspace = 0xFF08
+    interface(boxes[0], Atspi.Component).grab_focus()
+    for content, caret, selection, keysym, expected in [
+        ("a\U0001F600b", 2, None, ord("c"), [("insert", 2, 1, "c")]),
+        ("a\U0001F600cb", 3, None, backspace, [("delete", 2, 1, "c")]),
+        ("a\U0001F600b", 2, None, backspace, [("delete", 1, 1, "\U0001F600")]),
+        ("\U0001F600" + "7" * 5000, None, (1, 5001), backspace, [("delete", 1, 5000, "5000 characters")]),
+    ]:
+        set_text(boxes[0], content)
+        text = interface(boxes[0], Atspi.Text)
+        # Setting a text in an empty box is told as one insertion.
+        set_as = told_until(lambda change: change[0] == "insert")
+        check(f"text changes told as {content[:6]!r}... is set", [("insert", 0, text.get_character_count())],
+              [change[:3] for change in set_as])
+        if caret is not None:
+            text.set_caret_offset(caret)
+        if selection is not None:
+            text.set_selection(0, *selection)
+        key(keysym)
+        heard = told_until(lambda change: True)
+        # Then emptied, which is told as one removal of what it holds: all
+        # else the key told comes before.
+        interface(boxes[0], Atspi.EditableText).delete_text(0, -1)
+        heard += told_until(lambda change: change[0] == "delete" and change[1] == 0)[:-1]
+        check(f"text changes told by {keysym:#x} on {content[:6]!r}... ({len(content)} units)", expected, heard)
+    text_changed.deregister("object:text-changed")
+
     # The blank a clear leaves is heard as an empty box.
     set_text(boxes[0], " ")
     check("characters in the blank box", 0, interface(boxes[0], Atspi.Text).get_character_count())

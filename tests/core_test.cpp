@@ -796,6 +796,10 @@ TEST(RunOperator, WritesTheDigitsItsOperandsDetermine)
          Operator::Subtract, ".", "0"},
         {"a sum without cancellation", "1", "2e-15", Operator::Add, ".", "1"},
         {"a large whole difference", "12345678901234567", "12345678901234566", Operator::Subtract, ".", "2"},
+        // The bound counts the rounding of the difference itself: without
+        // it, 79.4566922094351.
+        {"a difference rounded as it is stored", "376.377078507", "296.92038629756496", Operator::Subtract, ".",
+         "79.456692209435"},
     };
     for (const auto& c : cases) {
         const std::string text = RunText(c.text1, c.op, c.text2, c.separator);

@@ -131,13 +131,14 @@ wait_for_main_window() {
     wait_for_windows 1
     wait_until 60 is_active || fail "the main window did not get the keyboard back"
 }
-# press_by_tab ROLE: from Text3, Tab to the button of ROLE and press Space.
+# press_by_tab ROLE [KEY]: from Text3, Tab to the button of ROLE and press
+# KEY (Space unless named).
 press_by_tab() {
     local i
     for i in "${!tab_after_result[@]}"; do [ "${tab_after_result[$i]}" == "$1" ] && break; done
     click Text3
     for _ in $(seq 0 "$i"); do keys Tab; done
-    keys space
+    keys "${2:-space}"
     stop=$((i + 4)) # Text1..Text3 hold stops 1 to 3
 }
 add_typed_operands() { # typed from the first focus, added by mouse
@@ -235,6 +236,13 @@ for role in add subtract multiply divide; do
     set_box Text3 "none"
     press_by_tab "$role"
     check "Space on Tab stop $stop ($role)" "${result[$role]}" "$(read_box Text3)"
+done
+# Enter and the keypad's Enter press the focused button too.
+for row in "Return multiply" "KP_Enter subtract"; do
+    read -r key role <<<"$row"
+    set_box Text3 "none"
+    press_by_tab "$role" "$key"
+    check "$key on Tab stop $stop ($role)" "${result[$role]}" "$(read_box Text3)"
 done
 # The stop after the last one wraps round to Text1.
 click Text3

@@ -29,6 +29,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <utility>
@@ -2689,6 +2690,78 @@ private Q_SLOTS:
             QVERIFY2(characters == painted, qPrintable(QStringLiteral("the characters around %1").arg(cursor)));
             QCOMPARE(at, subject.CharacterAt(near.center()));
             QVERIFY2(subject.rect().contains(near.center()), qPrintable(QStringLiteral("the character at %1 is shown").arg(cursor)));
+        }
+    }
+
+    // Each change of the text the edit tells screen readers of is placed,
+    // in characters (Qt's events count UTF-16 units), where it was made:
+    // also the changes it holds back while it makes one edit of several of
+    // QLineEdit's (an input method's commit over a selection that also
+    // replaces the pair before it), which the later ones move before they
+    // are sent on.
+    void changesTellTheirPlaceInCharacters()
+    {
+        calc::LongLineEdit edit;
+        static QObject* heardFrom = nullptr;
+        static QStringList heard;
+        heardFrom = &edit;
+        const QAccessible::UpdateHandler before =
+            QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+                if (event->object() != heardFrom) return;
+                if (event->type() == QAccessible::TextInserted)
+                    heard << QStringLiteral("inserted %1 %2")
+                                 .arg(calc::CharactersBeforeChange(*event))
+                                 .arg(static_cast<QAccessibleTextInsertEvent*>(event)->textInserted());
+                if (event->type() == QAccessible::TextRemoved)
+                    heard << QStringLiteral("removed %1 %2")
+                                 .arg(calc::CharactersBeforeChange(*event))
+                                 .arg(static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved());
+            });
+        const auto restore = qScopeGuard([before] { QAccessible::installUpdateHandler(before); });
+        const QString pair = QStringLiteral("\U0001F600");
+        const auto commit = [&edit](const QString& text, int replaceFrom, int replaced) {
+            return [&edit, text, replaceFrom, replaced] {
+                QInputMethodEvent event;
+                event.setCommitString(text, replaceFrom, replaced);
+                QApplication::sendEvent(&edit, &event);
+            };
+        };
+        struct Case {
+            const char* name;
+            QString text;
+            int selectionStart; // in UTF-16 units
+            int selectionLength;
+            std::function<void()> change;
+            QStringList told;
+        };
+        const Case cases[] = {
+            {"c typed before the b",
+             QStringLiteral("a") + pair + QStringLiteral("b"),
+             3,
+             0,
+             [&edit] { QTest::keyClick(&edit, Qt::Key_C); },
+             {QStringLiteral("inserted 2 c")}},
+            {"Backspace after the c",
+             QStringLiteral("a") + pair + QStringLiteral("cb"),
+             4,
+             0,
+             [&edit] { QTest::keyClick(&edit, Qt::Key_Backspace); },
+             {QStringLiteral("removed 2 c")}},
+            {"a commit over yz that replaces the pair",
+             QStringLiteral("a") + pair + QStringLiteral("yz"),
+             3,
+             2,
+             commit(QStringLiteral("QQ"), -2, 2),
+             {QStringLiteral("removed 2 yz"), QStringLiteral("removed 1 ") + pair,
+              QStringLiteral("inserted 1 QQ")}},
+        };
+        for (const Case& c : cases) {
+            edit.setText(c.text);
+            edit.setSelection(c.selectionStart, c.selectionLength);
+            heard.clear();
+            c.change();
+            QVERIFY2(heard == c.told, qPrintable(QStringLiteral("%1: %2").arg(
+                                          QLatin1String(c.name), heard.join(QStringLiteral("; ")))));
         }
     }
 };

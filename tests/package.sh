@@ -65,6 +65,16 @@ for program in nightpad sunpad; do
         fi
     fi
     ok "$program desktop entry and metainfo validate"
+    # The developer is named with an id and a name. Where the validator
+    # reads the developer tag (AppStream 1.0; 0.16 calls it unknown), its
+    # notes of a developer or an id missing are infos, and count here.
+    if grep -qE '^I: [^ ]+: unknown-tag developer$' <<<"$validation"; then
+        ok "$program developer: not read by AppStream $(appstreamcli --version | sed 's/.* //'), which knows no developer tag"
+    else
+        missing=$(grep -E '^[IWE]: [^ ]+: developer-(info|id|name)-missing$' <<<"$validation" || true)
+        [ -z "$missing" ] || fail "$metainfo: $missing"
+        ok "$program developer named with an id and a name"
+    fi
     for line in "Exec=$program" "Icon=$id" "StartupWMClass=$program" "Categories=Utility;Calculator;"; do
         grep -qxF "$line" "$desktop" || fail "$desktop lacks $line"
     done
@@ -88,6 +98,16 @@ for program in nightpad sunpad; do
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYBOARD NUMBERS ENVIRONMENT FILES "EXIT STATUS"; do
         MANWIDTH=80 man -l "$man_page" 2>/dev/null | grep -qx "$section" || fail "$program manual page lacks $section"
     done
+    # A minus sign (the "-" button, a negative number, an exponent, an
+    # option) is roff's \-; a bare "-" is a hyphen, which only joins a word
+    # to the word after it. Debian's man prints both alike, so the source
+    # is read (bar comments and the date).
+    hyphens=$(zcat "$man_page" | perl -CSD -ne 'next if /^\.(\\"|TH )/;
+        while (/(?<!\\)-/g) {
+            my $before = pos() > 1 ? substr($_, pos() - 2, 1) : "";
+            print "line $.: $_" unless $before =~ /[\p{L}\p{N}]/ && substr($_, pos(), 1) =~ /\p{L}/;
+        }')
+    [ -z "$hyphens" ] || fail "$program manual page has a hyphen for a minus sign: $hyphens"
     doc="$root/usr/share/doc/$program"
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
         fail "$program: copyright is not machine-readable"

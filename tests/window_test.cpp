@@ -25,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -421,15 +422,49 @@ private Q_SLOTS:
             QTest::keyClick(box, Qt::Key_Escape);
             QCOMPARE(QApplication::focusWidget(), box);
         }
-        // Nor on a focused button: they are pressed by Space or a click.
+        // Nor Esc on a focused button: no button is the cancel button.
         for (const auto& [role, name] : expected.buttons) {
             auto* button = Child<QPushButton>(window, name);
             button->setFocus();
-            QTest::keyClick(button, Qt::Key_Return);
-            QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClick(button, Qt::Key_Escape);
         }
         QVERIFY(window.isVisible());
         QCOMPARE(Boxes(window), Texts("6", "3", "before"));
+    }
+
+    // Enter and the keypad's Enter press the focused button, as Space
+    // does; no button becomes a default button.
+    void enterPressesTheFocusedButton_data() { AddSkinRows(); }
+    void enterPressesTheFocusedButton()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        struct Case {
+            Role role;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            QStringList boxes;
+        };
+        const Case cases[] = {
+            {Role::Add, Qt::Key_Return, Qt::NoModifier, Texts("6", "3", "9")},
+            {Role::Subtract, Qt::Key_Enter, Qt::KeypadModifier, Texts("6", "3", "3")},
+            {Role::Multiply, Qt::Key_Enter, Qt::KeypadModifier, Texts("6", "3", "18")},
+            {Role::Divide, Qt::Key_Return, Qt::NoModifier, Texts("6", "3", "2")},
+            {Role::Clear, Qt::Key_Enter, Qt::KeypadModifier, Texts(" ", " ", " ")},
+        };
+        for (const Case& c : cases) {
+            SetBoxes(window, "6", "3", "before");
+            auto* button = Child<QPushButton>(window, expected.buttons.at(c.role));
+            button->setFocus();
+            QTest::keyClick(button, c.key, c.modifiers);
+            QCOMPARE(Boxes(window), c.boxes);
+            QCOMPARE(QApplication::focusWidget(), button);
+            for (QPushButton* any : window.findChildren<QPushButton*>()) {
+                QVERIFY2(!any->isDefault(), qPrintable(any->objectName()));
+                QVERIFY2(!any->autoDefault(), qPrintable(any->objectName()));
+            }
+        }
     }
 
     // Run under de_DE.UTF-8 (see tests/CMakeLists.txt): results carry a comma.
@@ -963,7 +998,7 @@ private Q_SLOTS:
     // A user tabbing must see which box has the focus: the frame the box
     // gets has 3:1 at least against the box's face inside it and against
     // what surrounds the box, on the platform's palette, a dark one with a
-    // red accent and high contrast either way round.
+    // red accent and high contrast either way round; no other box has one.
     void focusedBoxShowsAFrame_data()
     {
         QTest::addColumn<int>("skin");
@@ -1012,8 +1047,50 @@ private Q_SLOTS:
             const QRect r = box->geometry();
             const int middle = r.center().y();
             look();
+            const QImage unfocused = shot;
             const QColor faceBefore = colourAt(QPoint(r.left() + 6, middle));
             box->setFocus();
+            look();
+            // The frame is the focused box's alone: the others look as
+            // they did with none focused, their edges as a plain QLineEdit
+            // of their palette draws them (in the middle of each side,
+            // where nothing of the picture shows through).
+            for (const char* other : {"Text1", "Text2", "Text3"}) {
+                if (std::string_view(other) == name) continue;
+                QLineEdit* unframed = Box(form, other);
+                const qreal scale = shot.devicePixelRatio();
+                const QRectF geometry = unframed->geometry();
+                const QRect device =
+                    QRectF(geometry.topLeft() * scale, geometry.size() * scale).toAlignedRect();
+                QVERIFY2(
+                    shot.copy(device) == unfocused.copy(device),
+                    qPrintable(QStringLiteral("%1 changed as %2 took the focus").arg(Q(other), Q(name))));
+                QLineEdit plain(&form);
+                plain.setPalette(unframed->palette());
+                // At the bottom left, an even number of pixels from the box,
+                // so that both fall on device pixels alike at any scale.
+                const int bottom = form.height() - unframed->height();
+                plain.setGeometry(QRect(QPoint(0, bottom - (bottom - unframed->y()) % 2), unframed->size()));
+                plain.setFocusPolicy(Qt::NoFocus);
+                plain.show();
+                look();
+                const QRect at = unframed->geometry();
+                const QRect plainAt = plain.geometry();
+                for (const QPoint edge :
+                     {QPoint(0, at.height() / 2), QPoint(1, at.height() / 2),
+                      QPoint(at.width() - 1, at.height() / 2), QPoint(at.width() - 2, at.height() / 2),
+                      QPoint(at.width() / 2, 0), QPoint(at.width() / 2, 1),
+                      QPoint(at.width() / 2, at.height() - 1), QPoint(at.width() / 2, at.height() - 2)}) {
+                    const QColor drawn = colourAt(at.topLeft() + edge);
+                    const QColor plainDrawn = colourAt(plainAt.topLeft() + edge);
+                    QVERIFY2(drawn == plainDrawn,
+                             qPrintable(QStringLiteral("%1 at %2,%3 with %4 focused: %5, a QLineEdit's %6")
+                                            .arg(Q(other))
+                                            .arg(edge.x())
+                                            .arg(edge.y())
+                                            .arg(Q(name), drawn.name(), plainDrawn.name())));
+                }
+            }
             look();
             const QColor face = colourAt(QPoint(r.left() + 6, middle));
             QCOMPARE(face, faceBefore);
@@ -1043,6 +1120,120 @@ private Q_SLOTS:
             }
             QVERIFY(seen >= 2);
         }
+    }
+
+    // The focus frame's outer line, every pixel of it (the corners too), is
+    // black where the picture beyond it is white and white where it is
+    // black, at the box's place at any scale; where the box lies on the
+    // window's edge, with nothing of the picture beyond, it takes the ink
+    // that contrasts more with the window's colour. The picture here is
+    // white left of a line between the first two boxes, black right of it.
+    void focusFrameInkFollowsTheSurround_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<QColor>("window");
+        for (std::size_t i = 0; i < kSkins.size(); ++i)
+            for (const auto& [name, window] : {std::pair("light window", QColor(0xef, 0xef, 0xef)),
+                                               std::pair("dark window", QColor(0x24, 0x24, 0x24))})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(Q(kSkins[i].program), Q(name))))
+                    << static_cast<int>(i) << window;
+    }
+    void focusFrameInkFollowsTheSurround()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        QFETCH(QColor, window);
+        const QPalette original = QApplication::palette();
+        const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+        QPalette platform = original;
+        platform.setColor(QPalette::Window, window);
+        QApplication::setPalette(platform);
+
+        const auto geometryOf = [&expected](const char* name) {
+            return std::ranges::find(expected.controls, std::string_view(name), &ExpectedControl::name)
+                ->geometry;
+        };
+        const int edge = (geometryOf("Text1").right() + geometryOf("Text2").left()) / 2;
+        QTemporaryDir pictures;
+        QVERIFY(pictures.isValid());
+        const auto twoTones = [&](int scale) {
+            QImage picture(expected.picture * scale, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+            QPainter(&picture).fillRect(0, 0, edge * scale, picture.height(), Qt::white);
+            const QString path = pictures.filePath(QStringLiteral("picture@%1.jpg").arg(scale));
+            picture.save(path, "jpeg", 100);
+            return path.toUtf8();
+        };
+        const QByteArray picture1x = twoTones(1);
+        const QByteArray picture2x = twoTones(2);
+        calc::SkinLayout skin = expected.skin();
+        skin.picture.resource =
+            std::string_view(picture1x.constData(), static_cast<std::size_t>(picture1x.size()));
+        skin.picture.resource2x =
+            std::string_view(picture2x.constData(), static_cast<std::size_t>(picture2x.size()));
+        calc::Form1 form(skin);
+        ShowAndActivate(form);
+
+        const auto inkOn = [](const QColor& colour) {
+            return ContrastRatio(Qt::black, colour) >= ContrastRatio(Qt::white, colour) ? QColor(Qt::black)
+                                                                                        : QColor(Qt::white);
+        };
+        // The ink wanted against a pixel beyond the line: on the window, or
+        // past its edge.
+        const auto wantedAgainst = [&](QPoint at) {
+            if (!form.rect().contains(at)) return inkOn(window);
+            return inkOn(at.x() < edge ? QColor(Qt::white) : QColor(Qt::black));
+        };
+        for (const char* name : {"Text1", "Text2", "Text3"}) {
+            QLineEdit* box = Box(form, name);
+            box->setFocus();
+            QCoreApplication::processEvents();
+            const QImage shot = form.grab().toImage();
+            const qreal scale = shot.devicePixelRatio();
+            // The device pixel at the middle of a layout pixel.
+            const auto drawn = [&](QPoint at) {
+                const QPointF middle = (QPointF(at) + QPointF(0.5, 0.5)) * scale;
+                return QColor(shot.pixel(static_cast<int>(std::floor(middle.x())),
+                                         static_cast<int>(std::floor(middle.y()))));
+            };
+            const QRect r = box->geometry();
+            int checked = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QPoint at(x, y);
+                    // The pixels outside next to this one: one on a side, two at a corner.
+                    std::vector<QPoint> outside;
+                    if (y == r.top()) outside.emplace_back(x, y - 1);
+                    if (y == r.bottom()) outside.emplace_back(x, y + 1);
+                    if (x == r.left()) outside.emplace_back(x - 1, y);
+                    if (x == r.right()) outside.emplace_back(x + 1, y);
+                    if (outside.empty()) continue;
+                    const QColor ink = drawn(at);
+                    const bool wanted =
+                        std::ranges::any_of(outside, [&](QPoint o) { return wantedAgainst(o) == ink; });
+                    QVERIFY2(wanted, qPrintable(QStringLiteral("%1 at %2,%3: %4 drawn, %5 wanted")
+                                                    .arg(Q(name))
+                                                    .arg(x)
+                                                    .arg(y)
+                                                    .arg(ink.name(), wantedAgainst(outside.front()).name())));
+                    ++checked;
+                }
+            QCOMPARE(checked, 2 * (r.width() + r.height()) - 4);
+        }
+    }
+
+    // The picture is decoded once, for the screen the window starts on:
+    // not again when the window is shown there.
+    void pictureDecodedOnceForItsScreen_data() { AddSkinRows(); }
+    void pictureDecodedOnceForItsScreen()
+    {
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        auto* image = Child<QLabel>(window, "Image1");
+        const qint64 decoded = image->pixmap().cacheKey();
+        ShowAndActivate(window);
+        window.repaint();
+        QCOMPARE(image->pixmap().cacheKey(), decoded);
+        QCOMPARE(image->pixmap().devicePixelRatio(), window.devicePixelRatioF() > 1.0 ? 2.0 : 1.0);
     }
 
     // What a screen reader asks of a text box returns, at every offset
@@ -1249,6 +1440,78 @@ private Q_SLOTS:
                                     .arg(text->offsetAtPoint(rect.center()))));
         }
         QVERIFY(checked >= 3);
+    }
+
+    // The characters a box tells screen readers it shows (GetBoundedRanges
+    // answers from them) are those whose rectangles meet the box, each
+    // with its rectangle: found without asking every character's, also
+    // where characters are narrower than a pixel or take none, and in a
+    // long text scrolled to its middle (of which only the characters
+    // within reach of the cursor can be shown).
+    void shownCharactersAreThoseInTheBox_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("cursor");
+        const QString hairSpaces = QStringLiteral("1") + QString(60, QChar(0x200A)) + QStringLiteral("2");
+        const QString marks =
+            QStringLiteral("e") + QString(12, QChar(0x0301)) + QStringLiteral("x\u0301\u0302y");
+        for (int skin = 0; skin < static_cast<int>(kSkins.size()); ++skin) {
+            const char* program = kSkins.at(static_cast<std::size_t>(skin)).program;
+            QTest::addRow("%s 12 34", program) << skin << QStringLiteral("12 34") << 0;
+            QTest::addRow("%s hair spaces", program) << skin << hairSpaces << 0;
+            QTest::addRow("%s twelve combining marks", program) << skin << marks.repeated(3) << 0;
+            QTest::addRow("%s zero width spaces", program)
+                << skin << QStringLiteral("1\u200b\u200b2\u200b3").repeated(20) << 0;
+            QTest::addRow("%s a surrogate pair", program)
+                << skin << QStringLiteral("a\U0001F600b").repeated(20) << 0;
+            QTest::addRow("%s right to left", program)
+                << skin << QStringLiteral("\u05d0\u05d1 12 \u05d2 -3,5").repeated(8) << 0;
+            QTest::addRow("%s Hebrew letters and digits by turns", program)
+                << skin << QStringLiteral("\u05d01").repeated(200) << 0;
+            QTest::addRow("%s 6000 digits, in the middle", program)
+                << skin << QString(6000, QLatin1Char('7')) << 3000;
+            QTest::addRow("%s long, right to left", program)
+                << skin << QStringLiteral("\u0627\u0644 12 ").repeated(900) << 2000;
+        }
+    }
+    void shownCharactersAreThoseInTheBox()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, cursor);
+        const ExpectedSkin& expected = CurrentSkin();
+        calc::Form1 window(expected.skin());
+        ShowAndActivate(window);
+        QLineEdit* box = Box(window, "Text1");
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        box->setText(content);
+        box->setCursorPosition(cursor);
+        box->repaint(); // scrolled where the cursor is
+        const auto* measured = dynamic_cast<calc::TextRangeExtents*>(text);
+        QVERIFY(measured != nullptr);
+        const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+        std::map<int, QRect> shown;
+        for (const calc::TextRangeExtents::CharacterExtents& character : measured->ShownCharacters())
+            shown.emplace(character.offset, character.rect);
+        // Every character's own rectangle, of those within reach of the cursor.
+        const int count = text->characterCount();
+        const int reach = 4 * box->width() + 64;
+        const int characterCursor = text->cursorPosition();
+        std::map<int, QRect> inBox;
+        for (int offset = std::max(characterCursor - reach, 0);
+             offset < std::min(characterCursor + reach, count); ++offset)
+            if (const QRect rect = text->characterRect(offset); rect.intersects(onScreen))
+                inBox.emplace(offset, rect);
+        QVERIFY(!inBox.empty());
+        const auto describe = [](const std::map<int, QRect>& characters) {
+            QStringList said;
+            for (const auto& [offset, rect] : characters)
+                said << QStringLiteral("%1 at %2+%3").arg(offset).arg(rect.x()).arg(rect.width());
+            return said.join(QStringLiteral(", "));
+        };
+        QVERIFY2(
+            shown == inBox,
+            qPrintable(QStringLiteral("told: %1\nin the box: %2").arg(describe(shown), describe(inBox))));
     }
 
     void boxesHoldLongTexts_data() { AddSkinRows(); }

@@ -9,6 +9,8 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace calc {
 
@@ -83,8 +85,23 @@ public:
     {
         qsizetype unit = 0;
         for (int seen = 0; seen < character && unit < units_.size(); ++seen)
-            unit += IsPairAt(unit) ? 2 : 1;
+            unit = NextUnit(unit);
         return static_cast<int>(unit);
+    }
+    // Where the character after the one that starts at `unit` starts.
+    [[nodiscard]] qsizetype NextUnit(qsizetype unit) const { return unit + (IsPairAt(unit) ? 2 : 1); }
+    // Whether a character starts at `unit`: not the low half of a pair.
+    [[nodiscard]] bool StartsCharacter(qsizetype unit) const { return unit == 0 || !IsPairAt(unit - 1); }
+    // The units of the character with its combining marks that holds
+    // `unit` (below the text's length), found among the kClusterReach
+    // units on either side: a longer one is cut there.
+    [[nodiscard]] TextRange ClusterAt(qsizetype unit) const
+    {
+        constexpr qsizetype kClusterReach = 64;
+        const qsizetype from = std::max<qsizetype>(unit - kClusterReach, 0);
+        const QString near = units_.mid(from, 2 * kClusterReach);
+        const TextRange cluster = UnitAt(near, static_cast<int>(unit - from), QAccessible::CharBoundary);
+        return {static_cast<int>(from) + cluster.start, static_cast<int>(from) + cluster.end};
     }
 
 private:
@@ -108,7 +125,8 @@ private:
 class AccessibleTextBox final : public QAccessibleWidget,
                                 public QAccessibleTextInterface,
                                 public QAccessibleEditableTextInterface,
-                                public TextRangeExtents {
+                                public TextRangeExtents,
+                                public TextInCharacters {
 public:
     explicit AccessibleTextBox(LongLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
@@ -237,6 +255,52 @@ public:
         const HeardText heard = Heard();
         const QRect rect = Box()->RangeRect(heard.Unit(start), heard.Unit(end));
         return rect.isNull() ? QRect() : QRect(Box()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    // Found from the box's left edge on: the character under a column,
+    // then the one under the column after its rectangle. A column can pass
+    // between characters narrower than a pixel (the edit draws none
+    // narrower than a quarter of one) and over combining marks, so each
+    // one's marks and the characters next to them are asked too. Each
+    // place costs the edit a layout of what it shows, or a walk through
+    // its whole line: no other character is asked.
+    std::vector<CharacterExtents> ShownCharacters() const override
+    {
+        constexpr int kNeighbours = 4;
+        const HeardText heard = Heard();
+        const qsizetype units = heard.Units().size();
+        const QRect box = Box()->rect();
+        std::map<qsizetype, QRect> asked; // by the unit each character starts at
+        const auto ask = [&](qsizetype unit) -> const QRect& {
+            const auto [at, isNew] = asked.try_emplace(unit);
+            if (isNew) at->second = Box()->CharacterRect(static_cast<int>(unit));
+            return at->second;
+        };
+        std::vector<qsizetype> found;
+        for (int x = box.left(); x <= box.right() && units > 0;) {
+            const qsizetype under = Box()->CharacterAt(QPoint(x, box.center().y()));
+            if (under >= units) { // past the text's end
+                ++x;
+                continue;
+            }
+            found.push_back(under);
+            const QRect& rect = ask(under);
+            x = rect.left() <= x && x <= rect.right() ? rect.right() + 1 : x + 1;
+        }
+        for (const qsizetype unit : found) {
+            const TextRange cluster = heard.ClusterAt(unit);
+            for (qsizetype next = std::max<qsizetype>(cluster.start - kNeighbours, 0);
+                 next < std::min<qsizetype>(cluster.end + kNeighbours, units); ++next)
+                if (heard.StartsCharacter(next)) ask(next);
+        }
+        const QPoint onScreen = Box()->mapToGlobal(QPoint(0, 0));
+        std::vector<CharacterExtents> shown;
+        int character = 0;
+        for (qsizetype unit = 0; unit < units; unit = heard.NextUnit(unit), ++character) {
+            const auto measured = asked.find(unit);
+            if (measured != asked.end() && measured->second.intersects(box))
+                shown.push_back({character, measured->second.translated(onScreen)});
+        }
+        return shown;
     }
     int offsetAtPoint(const QPoint& point) const override
     {

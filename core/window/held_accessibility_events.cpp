@@ -4,11 +4,41 @@
 
 #include <QAccessible>
 
+#include <unicode/ustring.h>
+
 #include <algorithm>
 #include <utility>
 
 namespace calc {
 namespace {
+
+// Where a change of a text starts, in UTF-16 units, as Qt's event says.
+int UnitPosition(const QAccessibleEvent& change)
+{
+    switch (change.type()) {
+    case QAccessible::TextInserted:
+        return static_cast<const QAccessibleTextInsertEvent&>(change).changePosition();
+    case QAccessible::TextRemoved:
+        return static_cast<const QAccessibleTextRemoveEvent&>(change).changePosition();
+    case QAccessible::TextUpdated:
+        return static_cast<const QAccessibleTextUpdateEvent&>(change).changePosition();
+    default: return 0;
+    }
+}
+
+// CharactersBeforeChange, counted now.
+int CharactersBeforeNow(const QAccessibleEvent& change)
+{
+    const int position = UnitPosition(change);
+    QAccessibleInterface* interface = change.accessibleInterface();
+    if (interface == nullptr || interface->textInterface() == nullptr) return position;
+    const QString text = interface->text(QAccessible::Value);
+    return u_countChar32(QStringView(text).utf16(), std::clamp(position, 0, static_cast<int>(text.size())));
+}
+
+// The change Release is sending on, and its count.
+const QAccessibleEvent* released = nullptr;
+int releasedCharacters = 0;
 
 // The holds in force, innermost last, and the handler that was installed
 // before the first (Qt's own delivery to the platform when none).
@@ -40,24 +70,48 @@ void HoldOrPassOn(QAccessibleEvent* event)
     switch (event->type()) {
     case QAccessible::TextInserted: {
         const auto& insertion = static_cast<const QAccessibleTextInsertEvent&>(*event);
-        (*hold)->Hold({event->type(), insertion.changePosition(), {}, insertion.textInserted()});
+        (*hold)->Hold({event->type(),
+                       insertion.changePosition(),
+                       CharactersBeforeChange(*event),
+                       {},
+                       insertion.textInserted()});
         break;
     }
     case QAccessible::TextRemoved: {
         const auto& removal = static_cast<const QAccessibleTextRemoveEvent&>(*event);
-        (*hold)->Hold({event->type(), removal.changePosition(), removal.textRemoved(), {}});
+        (*hold)->Hold({event->type(),
+                       removal.changePosition(),
+                       CharactersBeforeChange(*event),
+                       removal.textRemoved(),
+                       {}});
         break;
     }
     case QAccessible::TextUpdated: {
         const auto& update = static_cast<const QAccessibleTextUpdateEvent&>(*event);
-        (*hold)->Hold({event->type(), update.changePosition(), update.textRemoved(), update.textInserted()});
+        (*hold)->Hold({event->type(), update.changePosition(), CharactersBeforeChange(*event),
+                       update.textRemoved(), update.textInserted()});
         break;
     }
     default: break; // dropped
     }
 }
 
+// Sends `change` on, as counted in `held`.
+void SendOn(QAccessibleEvent& change, const HeldAccessibilityEvents::TextChange& held)
+{
+    const QAccessibleEvent* outer = std::exchange(released, &change);
+    const int outerCharacters = std::exchange(releasedCharacters, held.characters);
+    QAccessible::updateAccessibility(&change);
+    released = outer;
+    releasedCharacters = outerCharacters;
+}
+
 } // namespace
+
+int CharactersBeforeChange(const QAccessibleEvent& change)
+{
+    return &change == released ? releasedCharacters : CharactersBeforeNow(change);
+}
 
 HeldAccessibilityEvents::HeldAccessibilityEvents(QObject* object) : object_(object)
 {
@@ -79,13 +133,13 @@ void HeldAccessibilityEvents::Release(bool sendTextChanges)
     for (const TextChange& change : std::exchange(textChanges_, {})) {
         if (change.type == QAccessible::TextInserted) {
             QAccessibleTextInsertEvent insertion(object_, change.position, change.inserted);
-            QAccessible::updateAccessibility(&insertion);
+            SendOn(insertion, change);
         } else if (change.type == QAccessible::TextRemoved) {
             QAccessibleTextRemoveEvent removal(object_, change.position, change.removed);
-            QAccessible::updateAccessibility(&removal);
+            SendOn(removal, change);
         } else {
             QAccessibleTextUpdateEvent update(object_, change.position, change.removed, change.inserted);
-            QAccessible::updateAccessibility(&update);
+            SendOn(update, change);
         }
     }
 }

@@ -2,13 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Holding back what one control tells screen readers: for a control that
 // makes one change out of several of Qt's own, and tells of it as Qt tells
-// of one. Knows Qt's accessibility events, not the control.
+// of one; and where each change of its text stands, in characters, as it
+// was made. Knows Qt's accessibility events, not the control.
 #pragma once
 
 #include <QString>
 
 #include <vector>
 
+class QAccessibleEvent;
 class QObject;
 
 namespace calc {
@@ -34,6 +36,7 @@ public:
     struct TextChange {
         int type; // QAccessible::Event
         int position;
+        int characters; // before the position, as the change was made
         QString removed;
         QString inserted;
     };
@@ -45,5 +48,13 @@ private:
     bool holding_ = false;
     std::vector<TextChange> textChanges_;
 };
+
+// The characters (code points) before the place where `change`, a change
+// of its object's text (an insertion, a removal or an update), starts: of
+// the text as its accessible interface gives it (its value) when the
+// change was made. Qt's events count UTF-16 units. A change held back is
+// sent on by Release after the text has changed again: its place was
+// counted as it was held.
+int CharactersBeforeChange(const QAccessibleEvent& change);
 
 } // namespace calc

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skin_controls.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -148,6 +149,18 @@ void SkinButton::ApplyFont()
         fontGroup_->Fit(*this);
     else
         SkinControl::ApplyFont();
+}
+
+// As QPushButton takes Enter when it is an auto-default button: a click at
+// once. Auto-default would make it the default button of a dialog it was
+// put in, and QPushButton otherwise hands Enter to the window.
+void SkinButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    SkinControl::keyPressEvent(event);
 }
 
 void SkinButton::paintEvent(QPaintEvent*)

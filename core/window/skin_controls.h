@@ -210,7 +210,9 @@ private:
 };
 
 // A push button whose whole face is its back colour, with a bevel on its
-// outermost pixels and a focus frame inside it.
+// outermost pixels and a focus frame inside it. Enter and the keypad's
+// Enter press it while it has the focus, as Space does, and as in the
+// desktops' other programs; it is no default button.
 class SkinButton final : public SkinControl<QPushButton> {
 public:
     using SkinControl::SkinControl;
@@ -233,6 +235,7 @@ protected:
     void ApplyFont() override;
 
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class ButtonFontGroup;
